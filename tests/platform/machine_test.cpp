@@ -1,0 +1,55 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+namespace qvx {
+namespace {
+
+class NullHost : public Host {
+ public:
+  uint64_t NowUs() override { return now_us; }
+  void Yield(Machine&, uint32_t slice_us) override { now_us += slice_us; }
+  bool IsHeadless() const override { return true; }
+  uint64_t now_us = 0;
+};
+
+TEST(Machine, MouseVectorFollowsTheSetting) {
+  struct Case {
+    const char* label;
+    MachineConfig::MouseVector setting;
+    bool zero;
+    uint8_t first_byte;
+  } cases[] = {
+      {"driver", MachineConfig::MouseVector::kDriver, false, 0xEB},
+      {"empty", MachineConfig::MouseVector::kEmpty, true, 0},
+      {"iret", MachineConfig::MouseVector::kIret, false, 0xCF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    NullHost host;
+    MachineConfig config;
+    config.mouse = c.setting;
+    Machine m(host, config);
+    uint16_t seg = m.memory.VectorSegment(0x33), off = m.memory.VectorOffset(0x33);
+    EXPECT_EQ(seg == 0 && off == 0, c.zero);
+    if (!c.zero) {
+      EXPECT_EQ(m.memory.Read8(Linear(seg, off)), c.first_byte);
+    }
+  }
+}
+
+TEST(Machine, RomFontCallPointsVector43AtThe8x8Table) {
+  NullHost host;
+  Machine m(host, MachineConfig{});
+  Regs r;
+  r.ax = 0x0010;
+  m.Int10(r);
+  r.ax = 0x1123;
+  r.bx = 3;
+  m.Int10(r);
+  EXPECT_EQ(m.memory.VectorSegment(0x43), rom::kVideoSegment);
+  EXPECT_EQ(m.memory.VectorOffset(0x43), rom::kFont8x8Offset);
+}
+
+}  // namespace
+}  // namespace qvx
