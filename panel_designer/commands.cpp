@@ -1,0 +1,32 @@
+// Commands whose work arrives with later parts of the editor; until then
+// choosing them does nothing.
+#include "panel_designer/commands.h"
+
+namespace qvx {
+
+void OPEN(Designer&) {}
+void SAVE(Designer&) {}
+void RUNPANEL(Designer&) {}
+void ABOUT(Designer&) {}
+void SHELL(Designer&) {}
+void MOVE(Designer&) {}
+void INPCX(Designer&) {}
+void INGIF(Designer&) {}
+void INICO(Designer&) {}
+void INMOD(Designer&) {}
+void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
+void LINE(Designer&) {}
+void CIRCLE(Designer&) {}
+void PAINT(Designer&) {}
+void TEXT(Designer&) {}
+void DRAWBOX(Designer&, int16_t) {}
+void TECHBOX(Designer&) {}
+void SIZZLE(Designer&) {}
+void FIELDDEF(Designer&) {}
+void SWCHDEF(Designer&) {}
+void BUTNDEF(Designer&) {}
+void ICBDEFS(Designer&) {}
+void FUNCDEFS(Designer&) {}
+void MBARDEFS(Designer&, std::string&) {}
+
+}  // namespace qvx

@@ -1,0 +1,34 @@
+#pragma once
+// The panel editor's command handlers, reached from the main loop's dispatch.
+#include <cstdint>
+
+#include "panel_designer/designer.h"
+
+namespace qvx {
+
+void OPEN(Designer& d);
+void SAVE(Designer& d);
+void RUNPANEL(Designer& d);
+void ABOUT(Designer& d);
+void SHELL(Designer& d);
+void MOVE(Designer& d);
+void INPCX(Designer& d);
+void INGIF(Designer& d);
+void INICO(Designer& d);
+void INMOD(Designer& d);
+void PALETTE(Designer& d, int16_t top, int16_t left, int16_t mode);
+void LINE(Designer& d);
+void CIRCLE(Designer& d);
+void PAINT(Designer& d);
+void TEXT(Designer& d);
+void DRAWBOX(Designer& d, int16_t kind);
+void TECHBOX(Designer& d);
+void SIZZLE(Designer& d);
+void FIELDDEF(Designer& d);
+void SWCHDEF(Designer& d);
+void BUTNDEF(Designer& d);
+void ICBDEFS(Designer& d);
+void FUNCDEFS(Designer& d);
+void MBARDEFS(Designer& d, std::string& menu_bar);
+
+}  // namespace qvx

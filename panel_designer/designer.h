@@ -1,0 +1,37 @@
+#pragma once
+// The panel editor's own state and its start-up, main loop and exit.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panel_runtime/runtime.h"
+
+namespace qvx {
+
+struct Designer {
+  Designer(Toolbox& toolbox, PanelRuntime& runtime) : tb(toolbox), rt(runtime) {}
+
+  Toolbox& tb;
+  PanelRuntime& rt;
+
+  std::string command_table;  // the editor's own menu bar description
+  std::vector<std::string> panel_header = std::vector<std::string>(23);
+  int16_t current_colour = 0;
+  int16_t second_colour = 17;
+  int16_t marker_flag = 0;
+};
+
+// Program entry of the panel editor: never returns.
+void EDITMAIN(Machine& m);
+
+void EDITLOOP(Designer& d);
+void CLEAR(Designer& d);
+void STOPMOD(Toolbox& t);
+void EXITSCRN(Toolbox& t);
+
+// The editor's menu bar description: File, Edit, Import, Graphics, Interaction.
+std::string CommandKeywordTable();
+// Runs the command of a keyword; false when the keyword leaves the main loop.
+bool DispatchCommand(Designer& d, const std::string& keyword);
+
+}  // namespace qvx

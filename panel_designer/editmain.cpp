@@ -1,0 +1,347 @@
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "panel_designer/commands.h"
+#include "panel_designer/designer.h"
+#include "panel_runtime/render.h"
+#include "panel_runtime/requester.h"
+#include "toolbox/fill.h"
+#include "toolbox/menubar.h"
+#include "toolbox/pointer.h"
+#include "toolbox/sparkle.h"
+#include "toolbox/text.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr char kMenuTitle = '\xBA';
+constexpr char kMenuItem = '\xB3';
+constexpr char kKeywordMark = '\xB1';
+
+struct MenuItem {
+  const char* menu;
+  const char* caption;
+  const char* keyword;
+};
+
+constexpr MenuItem kCommandTable[] = {
+    {"File", "New", "NEW"},
+    {"File", "ClearCode", "CLEAR"},
+    {"File", "Open", "OPEN"},
+    {"File", "Save", "SAVE"},
+    {"File", "Execute", "RUN"},
+    {"File", "---", ""},
+    {"File", "About...", "ABOUT"},
+    {"File", "---", ""},
+    {"File", "Shell", "SHELL"},
+    {"File", "Quit", "QUIT"},
+    {"Edit", "Undo", "UNDO"},
+    {"Edit", "---", ""},
+    {"Edit", "Stretch/Move", "MOVE"},
+    {"Edit", "---", ""},
+    {"Edit", "Refresh Screen", "REFRESH"},
+    {"Import", "Import .PCX Image File", "INPCX"},
+    {"Import", "Import .GIF Image File", "INGIF"},
+    {"Import", "Import .ICO Image File", "INICO"},
+    {"Import", "---", ""},
+    {"Import", "Import .MOD Audio File", "INMOD"},
+    {"Graphics", "Colour Palette", "PALETTE"},
+    {"Graphics", "---", ""},
+    {"Graphics", "Line", "LINE"},
+    {"Graphics", "Circle", "CIRCLE"},
+    {"Graphics", "Text", "TEXT"},
+    {"Graphics", "Paint", "PAINT"},
+    {"Graphics", "---", ""},
+    {"Graphics", "Zone Box", "ZONEBOX"},
+    {"Graphics", "Outline Box", "OUTLBOX"},
+    {"Graphics", "Shadow Box", "SHADBOX"},
+    {"Graphics", "Inset Box", "INSTBOX"},
+    {"Graphics", "Relief Box", "RELFBOX"},
+    {"Graphics", "Bevel Box", "BEVLBOX"},
+    {"Graphics", "Tech Box", "TECHBOX"},
+    {"Interaction", "Field Definitions", "FIELDDEF"},
+    {"Interaction", "Switch Definitions", "SWCHDEF"},
+    {"Interaction", "Button Definitions", "BUTNDEF"},
+    {"Interaction", "IconButton Definitions", "ICBDEFS"},
+    {"Interaction", "MenuBar Definition", "MBARDEFS"},
+    {"Interaction", "HelpText Definition", ""},
+    {"Interaction", "---", ""},
+    {"Interaction", "Function Definitions", "FUNCDEFS"},
+};
+
+void Pcopy(Toolbox& t, int from, int to) { t.m.gfx.Pcopy(from, to); }
+
+void WorkAreaBox(Toolbox& t) { SMLPANEL(t, 34, 5, 342, 635, 8, 7, 0); }
+
+void Print(Toolbox& t, const std::string& text) {
+  t.m.gfx.Locate(1, 1);
+  t.m.gfx.Print(text);
+}
+
+// BASIC prints a number with a sign position: a blank before a positive one.
+std::string NumberText(int v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
+
+uint32_t QueryKitMemory(Machine& m) {
+  std::array<uint8_t, 8> pack{};
+  pack[0] = 3;
+  m.dbkit.Call(pack);
+  uint32_t bytes = 0;
+  std::memcpy(&bytes, pack.data() + 4, 4);  // little-endian like the kit
+  return bytes;
+}
+
+// The marker file holds "1" when another program started the editor; it
+// is opened as a one-byte random-access file (which creates a missing one)
+// and deleted through the command interpreter whatever it held.
+bool ReadMarkerFile(Toolbox& t) {
+  FileStatements& files = t.m.dos.files;
+  bool one = false;
+  if (files.Open(1, "RUVEVOZI.TMP", FileMode::kRandom, 1) == 0) {
+    uint8_t byte = 0;
+    files.Get(1, 1, {&byte, 1});
+    one = byte == '1';
+    files.Close(1);
+  }
+  t.m.dos.Shell("DEL RUVEVOZI.TMP >nul");
+  return one;
+}
+
+void DrawDesktop(Toolbox& t) {
+  BIGPANEL(t, 1, 1, 348, 638, 9, 7, 0);
+  SMLPANEL(t, 16, 0, 349, 639, 8, 7, 0);
+  PUTTXT(t, "Quorvex Panel Editor - V1.01B", 189, 7, 0);
+  PUTTXT(t, "Quorvex Panel Editor - V1.01B", 187, 5, 15);
+  WorkAreaBox(t);
+}
+
+}  // namespace
+
+std::string CommandKeywordTable() {
+  std::string bar;
+  const char* menu = nullptr;
+  for (const MenuItem& item : kCommandTable) {
+    if (!menu || std::strcmp(menu, item.menu) != 0) {
+      menu = item.menu;
+      bar += kMenuTitle;
+      bar += menu;
+    }
+    bar += kMenuItem;
+    bar += item.caption;
+    bar += kKeywordMark;
+    bar += item.keyword;
+  }
+  return bar;
+}
+
+void CLEAR(Designer& d) {
+  PanelRuntime& rt = d.rt;
+  for (int i = 1; i < rt.element_count && i < int(rt.elements.size()); ++i) rt.elements[size_t(i)].clear();
+  auto empty = [](std::vector<std::string>& list, int16_t count) {
+    for (int i = 1; i <= count && i < int(list.size()); ++i) list[size_t(i)].clear();
+  };
+  empty(rt.buttons, rt.button_count);
+  for (int i = 1; i <= rt.field_count && i < int(rt.fields.size()); ++i) {
+    rt.fields[size_t(i)].clear();
+    rt.field_values[size_t(i)].clear();
+  }
+  empty(rt.switches, rt.switch_count);
+  empty(rt.icon_buttons, rt.icon_button_count);
+  empty(rt.functions, rt.function_count);
+  empty(rt.sparklers, rt.sparkler_count);
+  rt.panel_menu_bar.clear();
+  rt.close_box_x = rt.close_box_y = rt.help_box_x = rt.help_box_y = 0;
+  rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = rt.function_count = 1;
+  rt.sparkler_count = 1;
+  rt.element_count = 1;
+  d.tb.m.video.RestoreDefaultPalette();
+}
+
+bool DispatchCommand(Designer& d, const std::string& k) {
+  Toolbox& t = d.tb;
+  PanelRuntime& rt = d.rt;
+  if (k == "NEW") {
+    CLEAR(d);
+    WorkAreaBox(t);
+    t.m.video.RestoreDefaultPalette();
+    Pcopy(t, 0, 1);
+  } else if (k == "CLEAR") {
+    CLEAR(d);
+  } else if (k == "OPEN") {
+    OPEN(d);
+  } else if (k == "SAVE") {
+    SAVE(d);
+  } else if (k == "RUN") {
+    SHOWPANL(rt, 2);
+    Pcopy(t, 0, 1);
+    RUNPANEL(d);
+    SHOWPANL(rt, 0);
+    for (int i = 1; i <= 100; ++i) rt.field_values[size_t(i)].clear();
+  } else if (k == "ABOUT") {
+    ABOUT(d);
+  } else if (k == "SHELL") {
+    SHELL(d);
+  } else if (k == "QUIT") {
+    return false;
+  } else if (k == "UNDO") {
+    if (rt.element_count > 1) {
+      rt.elements[size_t(rt.element_count - 1)].clear();
+      --rt.element_count;
+      SHOWPANL(rt, 0);
+      Pcopy(t, 0, 1);
+    }
+  } else if (k == "MOVE") {
+    MOVE(d);
+  } else if (k == "REFRESH") {
+    SHOWPANL(rt, 0);
+  } else if (k == "INPCX") {
+    INPCX(d);
+  } else if (k == "INGIF") {
+    INGIF(d);
+  } else if (k == "INICO") {
+    INICO(d);
+  } else if (k == "INMOD") {
+    INMOD(d);
+  } else if (k == "LINE") {
+    LINE(d);
+  } else if (k == "CIRCLE") {
+    CIRCLE(d);
+  } else if (k == "PAINT") {
+    PAINT(d);
+  } else if (k == "PALETTE") {
+    MOUSEPTR(t, 0);
+    Pcopy(t, 0, 1);
+    PALETTE(d, 110, 75, 0);
+    MOUSEPTR(t, 0);
+    Pcopy(t, 1, 0);
+  } else if (k == "RELFBOX") {
+    DRAWBOX(d, 1);
+  } else if (k == "INSTBOX") {
+    DRAWBOX(d, 2);
+  } else if (k == "OUTLBOX") {
+    DRAWBOX(d, 3);
+  } else if (k == "ZONEBOX") {
+    DRAWBOX(d, 4);
+  } else if (k == "SHADBOX") {
+    DRAWBOX(d, 5);
+  } else if (k == "BEVLBOX") {
+    DRAWBOX(d, 6);
+  } else if (k == "TECHBOX") {
+    TECHBOX(d);
+  } else if (k == "TEXT") {
+    TEXT(d);
+  } else if (k == "SIZZLE") {
+    MOUSEPTR(t, 0);
+    Pcopy(t, 0, 1);
+    SIZZLE(d);
+    SHOWPANL(rt, 0);
+  } else if (k == "FIELDDEF") {
+    FIELDDEF(d);
+  } else if (k == "SWCHDEF") {
+    SWCHDEF(d);
+  } else if (k == "BUTNDEF") {
+    BUTNDEF(d);
+  } else if (k == "ICBDEFS") {
+    ICBDEFS(d);
+  } else if (k == "FUNCDEFS") {
+    FUNCDEFS(d);
+  } else if (k == "MBARDEFS") {
+    MBARDEFS(d, rt.panel_menu_bar);
+    SHOWPANL(rt, 0);
+  }
+  return true;
+}
+
+void EDITLOOP(Designer& d) {
+  Toolbox& t = d.tb;
+  d.command_table = CommandKeywordTable();
+  std::string keyword;
+  MOUSEPTR(t, 0);
+  WorkAreaBox(t);
+  MENUBAR(t, d.command_table, 1, 1, 349, 638, 1, keyword);
+  Pcopy(t, 0, 1);
+  MOUSEPTR(t, 2);
+  for (;;) {
+    int16_t buttons = 0;
+    MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+    MOUSEPTR(t, 2);
+    if (buttons == 1 && t.mouse_y < 16 && t.mouse_x < 20) break;
+    if (t.mouse_x >= 1 && t.mouse_x <= 638 && t.mouse_y >= 17 && t.mouse_y <= 30) {
+      MENUBAR(t, d.command_table, 1, 1, 349, 638, 0, keyword);
+      WAITUP(t);
+      bool stay = true;
+      if (!keyword.empty()) stay = DispatchCommand(d, keyword);
+      STOPMOD(t);
+      if (!stay) break;
+    }
+  }
+  MOUSEPTR(t, 0);
+}
+
+void EDITMAIN(Machine& m) {
+  Toolbox t(m, Variant::kPanelEditor);
+  m.gfx.Screen(9, 0, 0);
+  ROMFONT(t);
+  m.dos.SetMem(-16000);
+  PanelRuntime rt(t);
+  Designer d(t, rt);
+  rt.element_count = 1;
+  rt.sparkler_count = 1;
+
+  if (QueryKitMemory(m) < 31000) {
+    m.dos.SetMem(-32000);
+    if (QueryKitMemory(m) < 31000) {
+      Print(t, "Insufficient RAM!");
+      m.Exit(0);
+    }
+  }
+  std::array<uint8_t, 14> init{};
+  init[4] = 3;
+  if (const uint16_t status = m.dbkit.Call(init)) {
+    Print(t, NumberText(status));
+    m.Exit(0);
+  }
+  std::array<uint8_t, 4> exit_pack{};
+  exit_pack[0] = 2;
+  m.dbkit.Call(exit_pack);
+
+  STOPMOD(t);
+  d.marker_flag = ReadMarkerFile(t) ? 1 : 0;
+  if (d.marker_flag != 1) {
+    m.gfx.Cls();
+    rt.current_panel_name = "ribbon";
+    LOADREQ(rt);
+    SHOWPANL(rt, 1);
+  }
+  CLEAR(d);
+
+  MOUSECHK(t);
+  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  MOUSCALL(t, ax, bx, cx, dx);
+  ax = 7, bx = 0, cx = 0, dx = 640;
+  MOUSCALL(t, ax, bx, cx, dx);
+  ax = 8, bx = 0, cx = 0, dx = 350;
+  MOUSCALL(t, ax, bx, cx, dx);
+
+  std::string image;
+  int16_t hot_x = 0, hot_y = 0;
+  PTRBUSY(image, hot_x, hot_y);
+  SETPTR(image, hot_x, hot_y, t.pointer_table[2]);
+  MOUSEPTR(t, 3);
+  PTRARROW(image, hot_x, hot_y);
+  SETPTR(image, hot_x, hot_y, t.pointer_table[1]);
+  LOADSPRK(t);
+  MOUSEPTR(t, 0);
+
+  m.gfx.Cls();
+  DrawDesktop(t);
+  EDITLOOP(d);
+  EXITSCRN(t);
+  if (m.StartProgram("TARSTOUR.EXE") != 0) {
+    Print(t, "File not found");
+    m.Exit(1);
+  }
+}
+
+}  // namespace qvx

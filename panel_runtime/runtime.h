@@ -1,0 +1,51 @@
+#pragma once
+// The panel run-time's shared lists and counters, alive for a whole run of
+// the panel editor. Counts hold the next free index: element lines occupy
+// 1..count-1, definition records and sparklers 2..count-1.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolbox/toolbox.h"
+
+namespace qvx {
+
+struct PanelRuntime {
+  explicit PanelRuntime(Toolbox& toolbox) : tb(toolbox) {}
+
+  Toolbox& tb;
+
+  std::vector<std::string> elements = std::vector<std::string>(201);
+  int16_t element_count = 1;
+  std::vector<std::string> requester_elements = std::vector<std::string>(121);
+  int16_t requester_element_count = 1;
+
+  std::vector<std::string> field_values = std::vector<std::string>(101);
+  std::vector<int16_t> switch_states = std::vector<int16_t>(41);
+
+  // Requester definition arrays.
+  std::vector<std::string> req_fields = std::vector<std::string>(101);
+  std::vector<std::string> req_switches = std::vector<std::string>(41);
+  std::vector<std::string> req_buttons = std::vector<std::string>(21);
+
+  // The designed panel's definition record lists.
+  std::vector<std::string> fields = std::vector<std::string>(101);
+  std::vector<std::string> switches = std::vector<std::string>(41);
+  std::vector<std::string> buttons = std::vector<std::string>(21);
+  std::vector<std::string> icon_buttons = std::vector<std::string>(16);
+  std::vector<std::string> functions = std::vector<std::string>(31);
+  int16_t field_count = 1, switch_count = 1, button_count = 1, icon_button_count = 1, function_count = 1;
+
+  std::vector<std::string> sparklers = std::vector<std::string>(21);
+  int16_t sparkler_count = 1;
+
+  std::string panel_menu_bar;
+  // Close box (x, y) and help box (x, y) of the designed panel's frame.
+  int16_t close_box_x = 0, close_box_y = 0, help_box_x = 0, help_box_y = 0;
+
+  std::string current_panel_name;
+  int16_t record_length = 0;
+};
+
+}  // namespace qvx

@@ -1,0 +1,67 @@
+#pragma once
+// The programmable interval timer (8253/8254) as software of the day saw it.
+//
+//   port 40h-42h  channel 0-2 data (count in, count or latch out)
+//   port 43h      control word: bits 7-6 channel, 5-4 access, 3-1 mode, 0 BCD
+//                 access 00 latch the count, 01 low byte, 10 high byte,
+//                 11 low then high byte
+//
+// Channel 0 drives interrupt 08h, channel 2 the speaker. The counters run
+// at 1,193,182 Hz on machine time, so a read gives what a real counter
+// would show at that moment; a count of 0 means 65536.
+//
+//   control 36h  channel 0, low/high, mode 3 (square wave): the timer rate
+//   control B6h  channel 2, low/high, mode 3: a speaker tone
+//   control B0h  channel 2, low/high, mode 0 (one-shot): a pulse width
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace qvx {
+
+struct PitChannel {
+  uint16_t reload = 0;     // the count last loaded (0 = 65536)
+  uint8_t access = 3;      // 1 low byte, 2 high byte, 3 low then high
+  uint8_t mode = 3;        // 0-5 (6 and 7 read as 2 and 3)
+  bool bcd = false;
+  bool loaded = true;      // false between a control word and its count
+  bool write_high = false; // low/high access: the next data write is the high byte
+  bool read_high = false;  // low/high access: the next read gives the high byte
+  bool latched = false;
+  uint16_t latch = 0;
+  uint16_t partial = 0;    // the low byte written, awaiting the high byte
+  uint64_t load_us = 0;    // machine time the count was loaded
+};
+
+class Pit {
+ public:
+  static constexpr uint32_t kHz = 1193182;
+
+  Pit();
+
+  uint8_t In(uint16_t port, uint64_t now_us);
+  void Out(uint16_t port, uint8_t value, uint64_t now_us);
+
+  // Loads a count the way control word 36h/B6h and two data bytes would.
+  void Load(int channel, uint16_t count, uint64_t now_us, uint8_t mode = 3);
+
+  const PitChannel& Channel(int channel) const { return channels_[size_t(channel) % 3]; }
+  // What the counter shows at `now_us`.
+  uint16_t Count(int channel, uint64_t now_us) const;
+  // Output line of the counter at `now_us` (mode 0: high after the count ran out).
+  bool Output(int channel, uint64_t now_us) const;
+
+  // Told of every count that reaches a counter (the speaker turns channel
+  // 2's one-shot counts into pulse widths).
+  void SetLoadListener(std::function<void(int channel, uint16_t count, uint64_t now_us)> listener) {
+    listener_ = std::move(listener);
+  }
+
+ private:
+  void Loaded(int channel, uint64_t now_us);
+
+  std::array<PitChannel, 3> channels_{};
+  std::function<void(int, uint16_t, uint64_t)> listener_;
+};
+
+}  // namespace qvx

@@ -1,0 +1,38 @@
+#pragma once
+// A Sound Blaster's DSP as direct-mode software sees it.
+//
+//   base+6   reset: write 1, then 0; the DSP answers AAh on the read port
+//   base+Ah  read data
+//   base+Ch  write command or data; read: bit 7 set while busy (ours never is)
+//   base+Eh  read: bit 7 set while a byte waits on the read port
+//
+//   D1h speaker on, D3h speaker off, 10h direct 8-bit output (next byte is
+//   the level, unsigned, 80h silence), E1h version (two bytes: 2, 1)
+#include <array>
+#include <cstdint>
+
+namespace qvx {
+
+class SoundBlaster {
+ public:
+  uint8_t In(uint16_t offset);
+  void Out(uint16_t offset, uint8_t value);
+
+  // The level of the direct output, -1 to +1 (0 while the speaker is off).
+  float Level() const { return speaker_on_ ? float(int(direct_) - 128) / 128.0f : 0.0f; }
+  bool SpeakerOn() const { return speaker_on_; }
+  uint8_t DirectByte() const { return direct_; }
+
+ private:
+  void Queue(uint8_t value);
+
+  bool reset_high_ = false;
+  bool speaker_on_ = false;
+  bool await_direct_ = false;  // 10h was written; the next byte is a level
+  uint8_t direct_ = 0x80;
+  std::array<uint8_t, 4> read_queue_{};
+  uint8_t read_count_ = 0;
+  uint8_t last_read_ = 0xAA;
+};
+
+}  // namespace qvx

@@ -1,0 +1,150 @@
+#include "toolbox/pointer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/program_exit.h"
+#include "toolbox_fixture.h"
+
+namespace qvx {
+namespace {
+
+using testing::Rig;
+
+TEST(ToolboxPointer, BitrowCases) {
+  struct Case {
+    std::string row;
+    uint16_t word;
+  } cases[] = {
+      {"1", 0x0001},
+      {"1" + std::string(15, '0'), 0x8000},
+      {std::string(16, '1') + "0", 0xFFFE},
+      {"", 0},
+      {"1x1", 0x0005},
+      {"0000000000000001", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(BITROW(c.row), c.word);
+  }
+}
+
+TEST(ToolboxPointer, ArrowAndBusyBlocks) {
+  std::string image, block;
+  int16_t hx = 0, hy = 0;
+  PTRARROW(image, hx, hy);
+  ASSERT_EQ(image.size(), 512u);
+  SETPTR(image, hx, hy, block);
+  ASSERT_EQ(block.size(), 66u);
+  EXPECT_EQ(block.substr(0, 4), std::string("\x03\x02\xFF\x9F", 4));
+  EXPECT_EQ(uint8_t(block[34]), 0x00);  // cursor mask row 0
+  EXPECT_EQ(uint8_t(block[37]), 0x20);  // cursor mask row 1, high byte
+  PTRBUSY(image, hx, hy);
+  EXPECT_EQ(hx, 7);
+  EXPECT_EQ(hy, 7);
+  SETPTR(image, hx, hy, block);
+  EXPECT_EQ(uint8_t(block[2]), 0xF1);
+  EXPECT_EQ(uint8_t(block[3]), 0x8F);
+}
+
+TEST(ToolboxPointer, WrongImageLengthGivesZeroMasks) {
+  std::string block;
+  SETPTR(std::string(511, '1'), 1, 2, block);
+  EXPECT_EQ(block, std::string("\x01\x02", 2) + std::string(64, '\0'));
+}
+
+TEST(ToolboxPointer, ModeSwitchKeepsDriverCallsBalanced) {
+  Rig r;
+  std::string image;
+  int16_t hx = 0, hy = 0;
+  PTRBUSY(image, hx, hy);
+  SETPTR(image, hx, hy, r.t.pointer_table[2]);
+  PTRARROW(image, hx, hy);
+  SETPTR(image, hx, hy, r.t.pointer_table[1]);
+  const MouseDriver& d = r.m().mouse;
+
+  MOUSEPTR(r.t, 0);  // already hidden: nothing
+  EXPECT_EQ(d.Calls(2), 0u);
+  MOUSEPTR(r.t, 2);
+  MOUSEPTR(r.t, 2);
+  EXPECT_EQ(d.Calls(9), 1u);
+  EXPECT_EQ(d.Calls(1), 1u);
+  EXPECT_TRUE(d.Visible());
+  EXPECT_EQ(d.HotX(), 3);
+  MOUSEPTR(r.t, 3);  // shape switch without a hide
+  EXPECT_EQ(d.Calls(2), 0u);
+  EXPECT_EQ(d.Calls(9), 2u);
+  EXPECT_EQ(d.HotX(), 7);
+  EXPECT_TRUE(d.Visible());
+  MOUSEPTR(r.t, 0);
+  MOUSEPTR(r.t, 0);
+  EXPECT_EQ(d.Calls(2), 1u);
+  EXPECT_FALSE(d.Visible());
+  MOUSEPTR(r.t, 5);  // only recorded
+  EXPECT_EQ(r.t.pointer_mode, 5);
+  EXPECT_EQ(d.Calls(1), 2u);
+}
+
+TEST(ToolboxPointer, WaitupWithNoButtonPollsOnce) {
+  Rig r;
+  r.m().mouse.HostMove(100, 60);
+  const uint32_t before = r.m().mouse.Calls(3);
+  WAITUP(r.t);
+  EXPECT_EQ(r.m().mouse.Calls(3), before + 1);
+  EXPECT_EQ(r.t.mouse_x, 100);
+  EXPECT_EQ(r.t.mouse_y, 60);
+}
+
+TEST(ToolboxPointer, MessageLinesAreFramedAndExact) {
+  for (Variant v : {Variant::kPanelEditor, Variant::kDemo, Variant::kIconEditor}) {
+    for (int line = 1; line <= 23; ++line) {
+      const std::string s = MouseMissingLine(v, line);
+      ASSERT_EQ(s.size(), 77u) << line;
+      const char first = line == 1 ? '\xC9' : line == 4 ? '\xC7' : line == 23 ? '\xC8' : '\xBA';
+      EXPECT_EQ(s.front(), first) << line;
+    }
+  }
+  EXPECT_EQ(MouseMissingLine(Variant::kPanelEditor, 3),
+            "\xBA      You must have a Mouse or TouchScreen to use the KWZ Environment      \xBA");
+  EXPECT_EQ(MouseMissingLine(Variant::kDemo, 19).substr(0, 36), "\xBA                      3E8, or 2E8.\x20");
+  EXPECT_EQ(MouseMissingLine(Variant::kPointerEditor, 15).substr(23, 27), "attempt to invoke Hushwire.");
+}
+
+TEST(ToolboxPointer, PresenceTestCases) {
+  struct Case {
+    const char* label;
+    MachineConfig::MouseVector vector;
+    Variant variant;
+    bool ends;
+    bool text_mode;
+  } cases[] = {
+      {"driver", MachineConfig::MouseVector::kDriver, Variant::kPanelEditor, false, false},
+      {"empty vector, panel editor", MachineConfig::MouseVector::kEmpty, Variant::kPanelEditor, true, true},
+      {"iret, demonstration", MachineConfig::MouseVector::kIret, Variant::kDemo, true, true},
+      {"empty vector, icon editor", MachineConfig::MouseVector::kEmpty, Variant::kIconEditor, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MachineConfig config;
+    config.mouse = c.vector;
+    Rig r(c.variant, {}, config);
+    bool ended = false;
+    try {
+      MOUSECHK(r.t);
+    } catch (const ProgramExit& e) {
+      ended = true;
+      EXPECT_EQ(e.code, 0);
+      EXPECT_TRUE(e.start.empty());
+    }
+    EXPECT_EQ(ended, c.ends);
+    if (!c.ends) continue;
+    EXPECT_EQ(r.m().video.IsText(), c.text_mode);
+    if (c.text_mode) {
+      EXPECT_EQ(r.m().video.TextChar(0, 0), 0xC9);
+      EXPECT_EQ(r.m().video.TextChar(22, 76), 0xBC);
+      EXPECT_EQ(r.m().video.TextChar(1, 19), 'M');
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvx

@@ -1,0 +1,14 @@
+#include "toolbox/filetrap.h"
+
+namespace qvx {
+
+bool FILETRAP(Toolbox& t, int error) {
+  if (error == 0) return false;
+  if (t.file_trap_armed) {
+    t.m.Beep();
+    t.error_flag = 5;
+  }
+  return true;
+}
+
+}  // namespace qvx

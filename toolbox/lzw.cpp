@@ -1,0 +1,146 @@
+#include "toolbox/lzw.h"
+
+#include <cstring>
+
+namespace qvx {
+
+void LzwDecoder::Init(int m) {
+  prefix_.fill(0);
+  length_table_.fill(0);
+  suffix_.fill(0);
+  clear_ = 1 << m;
+  end_code_ = clear_ + 1;
+  first_free_ = clear_ + 2;
+  initial_length_ = m + 1;
+  for (int i = 0; i < clear_; ++i) suffix_[size_t(i)] = uint8_t(i);
+  Reset();
+}
+
+LzwResult LzwDecoder::Decode(LzwInput& in, LzwOutput& out) {
+  uint32_t held = 0;  // bits of taken bytes that no code has used yet
+  int held_bits = 0;
+  auto take_code = [&] {
+    while (held_bits < length_) {
+      const uint8_t b = *in.next++;
+      if (in.next == in.limit) in.Refill();
+      held |= uint32_t(b) << held_bits;
+      held_bits += 8;
+    }
+    const int code = int(held & ((1u << length_) - 1));
+    held >>= length_;
+    held_bits -= length_;
+    return code;
+  };
+
+  uint8_t* const row = out.row;
+  const int left = out.left, end = out.end;
+  int pos = left;
+  int prev = 0;
+  uint8_t prev_first = 0;
+  // A stream that does not begin with the clear code is taken as if it
+  // did: its first code is written as a pixel value.
+  bool first_code = true;
+
+  for (;;) {
+    int code = take_code();
+    if (first_code) {
+      first_code = false;
+      if (code != clear_) {
+        row[pos++] = uint8_t(code);
+        if (pos == end) {
+          if (!out.FinishRow()) return LzwResult::kStopped;
+          pos = left;
+        }
+        prev = code;
+        prev_first = uint8_t(code);
+        if (in.Failed()) return LzwResult::kInputFailed;
+        continue;
+      }
+    }
+    if (code > next_free_) return LzwResult::kBadCode;
+    if (code == clear_) {
+      Reset();
+      // The code after a clear is a pixel by its value, whatever it is.
+      code = take_code();
+      row[pos++] = uint8_t(code);
+      if (pos == end) {
+        if (!out.FinishRow()) return LzwResult::kStopped;
+        pos = left;
+      }
+      prev = code;
+      prev_first = uint8_t(code);
+      if (in.Failed()) return LzwResult::kInputFailed;
+      continue;
+    }
+    if (code == end_code_) return LzwResult::kEnd;
+
+    const bool room = next_free_ < kLzwTableSize;
+    const int new_length = length_table_[size_t(prev)] + 1;
+    // No valid stream has a string longer than the stack; a damaged one
+    // can grow lengths across clears through stale entries.
+    if (room && new_length >= kLzwTableSize) return LzwResult::kBadCode;
+    if (code == next_free_) {
+      // The previous string plus its own first byte: enter it first, then
+      // decode it like any other code.
+      prefix_[size_t(code)] = uint16_t(prev);
+      suffix_[size_t(code)] = prev_first;
+      length_table_[size_t(code)] = uint16_t(new_length);
+    }
+
+    const int n = length_table_[size_t(code)] + 1;
+    uint8_t first;
+    if (pos + n <= end) {
+      uint8_t* p = row + pos + n - 1;
+      int k = code;
+      for (int i = 0; i < n; ++i) {
+        *p-- = suffix_[size_t(k)];
+        k = prefix_[size_t(k)];
+      }
+      first = row[pos];
+      pos += n;
+      if (pos == end) {
+        if (!out.FinishRow()) return LzwResult::kStopped;
+        pos = left;
+      }
+    } else {
+      uint8_t* p = stack_.data() + n - 1;
+      int k = code;
+      for (int i = 0; i < n; ++i) {
+        *p-- = suffix_[size_t(k)];
+        k = prefix_[size_t(k)];
+      }
+      first = stack_[0];
+      const uint8_t* s = stack_.data();
+      int left_over = n;
+      while (left_over > 0) {
+        const int chunk = left_over < end - pos ? left_over : end - pos;
+        std::memcpy(row + pos, s, size_t(chunk));
+        s += chunk;
+        left_over -= chunk;
+        pos += chunk;
+        if (pos == end) {
+          if (!out.FinishRow()) return LzwResult::kStopped;
+          pos = left;
+        }
+      }
+    }
+
+    if (room) {
+      if (code != next_free_) {
+        prefix_[size_t(next_free_)] = uint16_t(prev);
+        suffix_[size_t(next_free_)] = first;
+        length_table_[size_t(next_free_)] = uint16_t(new_length);
+      }
+      ++next_free_;
+      if (next_free_ >= grow_at_ && length_ < kLzwMaxBits) {
+        ++length_;
+        grow_at_ <<= 1;
+      }
+    }
+    prev = code;
+    prev_first = first;
+    if (in.Failed()) return LzwResult::kInputFailed;
+  }
+}
+
+}  // namespace qvx

@@ -1,0 +1,276 @@
+#include "toolbox/menubar.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "toolbox/fill.h"
+#include "toolbox/pointer.h"
+#include "toolbox/savearea.h"
+#include "toolbox/text.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr char kTitleMark = '\xBA';
+constexpr char kItemMark = '\xB3';
+constexpr char kKeywordMark = '\xB1';
+constexpr int kMaxMenus = 19;
+constexpr int kMaxItems = 21;
+constexpr size_t kKeywordLength = 21;
+
+struct Item {
+  std::string caption;
+  std::string keyword;
+  bool divider() const { return caption.find("---") != std::string::npos; }
+};
+
+struct Menu {
+  std::array<Item, kMaxItems + 1> items{};  // 1..21
+};
+
+struct Bar {
+  std::vector<Menu> menus;
+  std::string title_line;
+  std::vector<int> borders;  // borders[k-1] and borders[k] frame menu k
+};
+
+Bar Parse(const std::string& d, int16_t left) {
+  Bar bar;
+  int item = 1;
+  bool menu_full = true;  // items before the first title have nowhere to go
+  const size_t n = d.size();
+  for (size_t p = 0; p + 2 < n; ++p) {
+    if (d[p] == kTitleMark) {
+      const size_t window_end = std::min(n, p + 20);
+      const size_t item_at = d.find(kItemMark, p);
+      if (item_at == std::string::npos || item_at >= window_end) continue;
+      if (int(bar.menus.size()) >= kMaxMenus) {
+        menu_full = true;
+        continue;
+      }
+      bar.title_line += " " + d.substr(p + 1, item_at - p - 1) + " ";
+      bar.menus.emplace_back();
+      item = 1;
+      menu_full = false;
+    } else if (d[p] == kItemMark) {
+      if (menu_full || item > kMaxItems) continue;
+      size_t mark = d.find(kKeywordMark, p + 1);
+      size_t end = d.find_first_of(std::string{kItemMark, kTitleMark}, p + 1);
+      if (end == std::string::npos) end = n;
+      Item& it = bar.menus.back().items[size_t(item)];
+      if (mark == std::string::npos || mark > end) {
+        it.caption = d.substr(p + 1, end - p - 1);
+        it.keyword.clear();
+      } else {
+        it.caption = d.substr(p + 1, mark - p - 1);
+        it.keyword = d.substr(mark + 1, std::min(end - mark - 1, kKeywordLength));
+      }
+      ++item;
+    }
+  }
+  bar.borders.push_back(left + 3);
+  size_t from = 0;
+  for (int found = 0; found < 20; ++found) {
+    const size_t at = bar.title_line.find("  ", from);
+    if (at == std::string::npos) break;
+    bar.borders.push_back(left + 3 + 8 * int(at + 1));
+    from = at + 2;
+  }
+  bar.borders.push_back(left + 3 + 8 * int(bar.title_line.size()));
+  return bar;
+}
+
+class Tracker {
+ public:
+  Tracker(Toolbox& t, const Bar& bar, int16_t top, int16_t left, int16_t right)
+      : t_(t), bar_(bar), top_(top), left_(left), right_(right) {}
+
+  void Show() {
+    if (t_.variant == Variant::kDemo)
+      PTRSTATE(t_, 1);
+    else
+      MOUSEPTR(t_, 2);
+  }
+  void Hide() {
+    if (t_.variant == Variant::kDemo)
+      PTRSTATE(t_, 0);
+    else
+      MOUSEPTR(t_, 0);
+  }
+
+  // The demonstration program's copy polls into variables of its own.
+  void Poll() {
+    if (t_.variant == Variant::kDemo)
+      MOUSEPOS(t_, x_, y_, buttons_);
+    else {
+      MOUSEPOS(t_, t_.mouse_x, t_.mouse_y, buttons_);
+      x_ = t_.mouse_x;
+      y_ = t_.mouse_y;
+    }
+  }
+
+  void DrawBar(bool active) {
+    Hide();
+    SMLPANEL(t_, int16_t(top_ + 16), int16_t(left_ - 1), int16_t(top_ + 29), int16_t(right_ + 1),
+             active ? 7 : 8, 0, 7);
+    PUTTXT(t_, bar_.title_line, int16_t(left_ - 8), int16_t(top_ + 20), 0);
+    PUTTXT(t_, bar_.title_line, int16_t(left_ - 9), int16_t(top_ + 19), active ? 15 : 7);
+  }
+
+  std::string Run() {
+    Show();
+    for (;;) {
+      Poll();
+      if (y_ < top_ + 16 || y_ > top_ + 29 || x_ < left_ - 2 || x_ > right_) {
+        DrawBar(false);
+        return "";
+      }
+      if (buttons_ != 1 || !(y_ > top_ + 16 && y_ < top_ + 29)) continue;
+      for (size_t k = 1; k <= bar_.menus.size(); ++k) {
+        if (!(x_ > bar_.borders[k - 1] && x_ < bar_.borders[k])) continue;
+        std::string result;
+        if (Open(k, result)) return result;
+        Outline(top_ + 16, bar_.borders[k - 1], top_ + 28, bar_.borders[k], 7);
+      }
+    }
+  }
+
+ private:
+  bool InCloseBox() const { return y_ > top_ - 1 && y_ < top_ + 15 && x_ > left_ - 1 && x_ < left_ + 20; }
+
+  void Outline(int top, int left, int bottom, int right, int colour) {
+    t_.m.gfx.Line(left, top, right, bottom, colour, LineKind::kBox);
+  }
+  void Block(int top, int left, int bottom, int right, int colour) {
+    t_.m.gfx.Line(left, top, right, bottom, colour, LineKind::kFilledBox);
+  }
+
+  void Caption(const Item& it, int i, bool pushed) {
+    const int16_t tx = int16_t(x0_ - 3), ty = int16_t(top_ + 10 * i + 24);
+    PUTTXT(t_, it.caption, pushed ? tx : int16_t(tx + 1), pushed ? ty : int16_t(ty + 1), 0);
+    PUTTXT(t_, it.caption, pushed ? int16_t(tx + 1) : tx, pushed ? int16_t(ty + 1) : ty, 15);
+  }
+
+  // True when the call ends (a choice or "BAIL!"), with `result` set.
+  bool Open(size_t k, std::string& result) {
+    const Menu& menu = bar_.menus[k - 1];
+    Hide();
+    if (open_ != 0) {
+      Outline(top_ + 16, bar_.borders[open_ - 1], top_ + 28, bar_.borders[open_], 7);
+      RESTRECT(t_, handle_);
+    }
+    open_ = k;
+    SMLPANEL(t_, int16_t(top_ + 16), int16_t(bar_.borders[k - 1]), int16_t(top_ + 28), int16_t(bar_.borders[k]), 17,
+             15, 0);
+    w_ = 0;
+    n_ = 0;
+    for (int i = 1; i <= kMaxItems; ++i) {
+      const Item& it = menu.items[size_t(i)];
+      if (int(it.caption.size()) > w_) w_ = int(it.caption.size());
+      if (!it.caption.empty()) n_ = i;
+    }
+    x0_ = bar_.borders[k - 1];
+    const int box_right = x0_ + 8 * w_ + 13, box_bottom = top_ + 10 * n_ + 36;
+    SAVERECT(t_, int16_t(x0_), int16_t(top_ + 30), int16_t(x0_ + 8 * w_ + 16), int16_t(top_ + 10 * n_ + 44), handle_);
+    FASTFILL(t_, int16_t(x0_), int16_t(top_ + 30), int16_t(box_right), int16_t(box_bottom), 7, 16);
+    SMLPANEL(t_, int16_t(top_ + 30), int16_t(x0_), int16_t(box_bottom), int16_t(box_right), 17, 0, 15);
+    Block(box_bottom, x0_ + 2, box_bottom + 2, x0_ + 8 * w_ + 16, 0);
+    Block(top_ + 32, box_right, box_bottom, x0_ + 8 * w_ + 16, 0);
+    Block(top_ + 30, box_right, top_ + 32, box_right, 0);
+    for (int i = 1; i <= kMaxItems; ++i) {
+      const Item& it = menu.items[size_t(i)];
+      if (it.caption.empty()) continue;
+      if (it.divider()) {
+        t_.m.gfx.Line(x0_ + 2, top_ + 10 * i + 28, x0_ + 8 * w_ + 11, top_ + 10 * i + 28, 0);
+        t_.m.gfx.Line(x0_ + 2, top_ + 10 * i + 29, x0_ + 8 * w_ + 11, top_ + 10 * i + 29, 15);
+      } else {
+        Caption(it, i, false);
+      }
+    }
+    Show();
+
+    // Settle: a quick click leaves the menu open, a held button drags on.
+    const long start = std::lround(t_.m.clock.SecondsSinceMidnight() * 100);
+    do {
+      Poll();
+      if (InCloseBox()) {
+        result = "BAIL!";
+        return true;
+      }
+    } while (std::lround(t_.m.clock.SecondsSinceMidnight() * 100) - start < 25 && x_ >= x0_ && x_ <= box_right);
+    Poll();
+    if (InCloseBox()) {
+      result = "BAIL!";
+      return true;
+    }
+    if (buttons_ == 1)
+      choosing_ = 0;
+    else if (buttons_ == 0)
+      choosing_ = 1;
+
+    int highlighted = 0;
+    for (;;) {
+      Poll();
+      const bool in_box = y_ > top_ + 30 && y_ < box_bottom && x_ > x0_ && x_ < box_right;
+      const bool in_bar_row = y_ > top_ + 16 && y_ < top_ + 29;
+      if (buttons_ == choosing_ && in_box) {
+        Hide();
+        RESTRECT(t_, handle_);
+        result = menu.items[size_t(highlighted)].keyword;
+        DrawBar(false);
+        return true;
+      }
+      if (in_bar_row && buttons_ == 1 && !(x_ > bar_.borders[k - 1] && x_ < bar_.borders[k])) {
+        Hide();
+        RESTRECT(t_, handle_);
+        Show();
+        return false;
+      }
+      if (in_bar_row || !in_box) continue;
+      const int item = (y_ - top_ - 25) / 10;
+      if (item < 1 || item > n_ || item == highlighted) continue;
+      Hide();
+      const Item& old_item = menu.items[size_t(highlighted)];
+      if (highlighted != 0 && !old_item.divider()) {
+        Outline(top_ + 10 * highlighted + 23, x0_ + 2, top_ + 10 * highlighted + 33, x0_ + 8 * w_ + 11, 7);
+        Caption(old_item, highlighted, false);
+      }
+      const Item& new_item = menu.items[size_t(item)];
+      if (!new_item.divider()) {
+        SMLPANEL(t_, int16_t(top_ + 10 * item + 23), int16_t(x0_ + 2), int16_t(top_ + 10 * item + 33),
+                 int16_t(x0_ + 8 * w_ + 11), 17, 0, 15);
+        Caption(new_item, item, true);
+      }
+      highlighted = item;
+      Show();
+    }
+  }
+
+  Toolbox& t_;
+  const Bar& bar_;
+  int16_t top_, left_, right_;
+  int16_t x_ = 0, y_ = 0, buttons_ = 0;
+  size_t open_ = 0;
+  int16_t handle_ = 0;
+  int w_ = 0, n_ = 0, x0_ = 0;
+  int16_t choosing_ = 0;
+};
+
+}  // namespace
+
+void MENUBAR(Toolbox& t, const std::string& description, int16_t top, int16_t left, int16_t, int16_t right,
+             int16_t mode, std::string& result) {
+  const Bar bar = Parse(description, left);
+  Tracker tracker(t, bar, top, left, right);
+  tracker.DrawBar(true);
+  if (mode == 1) {
+    tracker.DrawBar(false);
+    result.clear();
+    return;
+  }
+  result = tracker.Run();
+}
+
+}  // namespace qvx

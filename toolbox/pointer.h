@@ -1,0 +1,35 @@
+#pragma once
+// Mouse access, pointer shapes and the mouse-driver presence test.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "toolbox/toolbox.h"
+
+namespace qvx {
+
+// Interrupt 33h with the four registers in and out; `data` is what ES:DX
+// addresses (the program's data segment).
+void MOUSCALL(Toolbox& t, int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx,
+              std::span<const uint8_t> data = {});
+void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons);
+void WAITUP(Toolbox& t);
+
+// 0 hides, 2 shows the arrow, 3 the busy pointer; others are only recorded.
+void MOUSEPTR(Toolbox& t, int16_t mode);
+// The demonstration program's switch: 0 hides, 1 shows the kept record.
+void PTRSTATE(Toolbox& t, int16_t n);
+
+void SETPTR(const std::string& image, int16_t hot_x, int16_t hot_y, std::string& block);
+uint16_t BITROW(const std::string& row);
+void PTRARROW(std::string& image, int16_t& hot_x, int16_t& hot_y);
+void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y);
+
+// The presence test: returns when a driver is there; otherwise prints the
+// program's mouse-missing message and ends the program with exit code 0.
+void MOUSECHK(Toolbox& t);
+bool MouseDriverPresent(const Machine& m);
+// The 23 lines of the message in the program's variant.
+std::string MouseMissingLine(Variant variant, int line);
+
+}  // namespace qvx
