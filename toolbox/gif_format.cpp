@@ -63,16 +63,18 @@ int16_t ReadGifHead(GifInput& in, GifHead& head) {
 void GifDataBlocks::Start() {
   block_left_ = 0;
   zeros_ = false;
+  TakeSize();
   SetSpan();
 }
 
+void GifDataBlocks::TakeSize() {
+  if (!in_.Failed()) block_left_ = in_.Byte();
+}
+
 void GifDataBlocks::SetSpan() {
-  while (block_left_ == 0) {
-    if (in_.Failed()) break;
-    block_left_ = in_.Byte();
-  }
   const size_t n = std::min(block_left_, in_.Available());
-  if (n == 0 || block_left_ == 0) {
+  if (n == 0 && (block_left_ != 0 || in_.Failed())) {
+    // The file ended (or failed) inside the data.
     zeros_ = true;
     next = kZeros.data();
     limit = next + kZeros.size();
@@ -91,6 +93,7 @@ void GifDataBlocks::Refill() {
   const size_t taken = size_t(next - span_start_);
   block_left_ -= taken;
   in_.Consume(taken);
+  if (block_left_ == 0) TakeSize();
   SetSpan();
 }
 

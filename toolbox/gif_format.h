@@ -108,10 +108,11 @@ struct GifHead {
 // descriptor. 0, or -3, -4, -5.
 int16_t ReadGifHead(GifInput& in, GifHead& head);
 
-// The image's data sub-blocks as LZW input. Start() reads the minimum
-// code size's following size byte; once a sub-block's last byte is taken
-// the next size byte is taken at once; zero sizes are skipped. When the file
-// has ended or failed the codes read as zeros, and Failed() says so.
+// The image's data sub-blocks as LZW input. Start() reads the first size
+// byte; once a sub-block's last byte is taken the next size byte is taken at
+// once. A zero size (the block terminator among them) is not the end of the
+// data: the next size is read only when another byte is needed. When the
+// file has ended or failed the codes read as zeros, and Failed() says so.
 class GifDataBlocks : public LzwInput {
  public:
   explicit GifDataBlocks(GifInput& in) : in_(in) {}
@@ -120,6 +121,7 @@ class GifDataBlocks : public LzwInput {
   bool Failed() const override { return in_.Failed(); }
 
  private:
+  void TakeSize();
   void SetSpan();
 
   GifInput& in_;

@@ -21,6 +21,7 @@ LzwResult LzwDecoder::Decode(LzwInput& in, LzwOutput& out) {
   int held_bits = 0;
   auto take_code = [&] {
     while (held_bits < length_) {
+      while (in.next == in.limit) in.Refill();
       const uint8_t b = *in.next++;
       if (in.next == in.limit) in.Refill();
       held |= uint32_t(b) << held_bits;

@@ -26,9 +26,11 @@ inline constexpr int kLzwMaxBits = 12;
 inline constexpr int kLzwTableSize = 1 << kLzwMaxBits;
 
 // Where the codes come from: the bytes of the current data chunk, and a
-// refill that the decoder calls once it has taken the chunk's last byte. A
-// refill always leaves at least one byte (zeros once the data has run out)
-// and reports the end of the file or a read error through Failed().
+// refill that the decoder calls at once when it has taken the chunk's last
+// byte, and again while the chunk is empty and it needs a byte. A refill may
+// leave the chunk empty (a zero-length sub-block) but makes progress through
+// the input each time; once the data has run out it gives zeros, and
+// Failed() reports the end of the file or a read error.
 class LzwInput {
  public:
   virtual ~LzwInput() = default;

@@ -8,8 +8,9 @@
 #   .pcx      ppmtopcx -stdpalette -planes=4
 #   .gif      pamtogif (GIF87a); the "i" files with -interlace
 #   .idx      one line a row, one hex digit a pixel (the palette index):
-#               GIF: giftext -r (giflib) of the plain file
-#               PCX: pcxtoppm, colours looked up in the standard palette
+#               NAME.gif.idx  giftext -r (giflib) of the plain file
+#               NAME.pcx.idx  pcxtoppm, colours looked up in the standard palette
+# Names stay within DOS's 8.3, as the engines open them through DOS.
 set -eu
 out=${1:-$(dirname "$0")/../tests/toolbox/data}
 mkdir -p "$out"
@@ -49,7 +50,7 @@ gif_pair() {  # name W H SEED KIND
   picture "$2" "$3" "$4" "$5" > "$tmp/$1.ppm"
   pamtogif "$tmp/$1.ppm" > "$out/$1.gif" 2>/dev/null
   pamtogif -interlace "$tmp/$1.ppm" > "$out/$1i.gif" 2>/dev/null
-  giftext -r "$out/$1.gif" | hexrows "$2" > "$out/$1.idx"
+  giftext -r "$out/$1.gif" | hexrows "$2" > "$out/$1.gif.idx"
 }
 
 pcx_one() {  # name W H SEED KIND
@@ -59,18 +60,18 @@ pcx_one() {  # name W H SEED KIND
     BEGIN { n = split(P, p, /[ \n]+/); for (i = 0; i < 16; i++) idx[p[i*3+1] " " p[i*3+2] " " p[i*3+3]] = i }
     NR == 1 { next } NR == 2 { next } NR == 3 { next }
     { for (f = 1; f <= NF; f++) { v[++k] = $f; if (k == 3) { printf "%x", idx[v[1] " " v[2] " " v[3]]; k = 0; if (++c % W == 0) printf "\n" } } }' \
-    > "$out/$1.idx"
+    > "$out/$1.pcx.idx"
 }
 
 gif_pair pic13x7 13 7 0 rings
-gif_pair pic203x61 203 61 5 rings
+gif_pair p203x61 203 61 5 rings
 for h in 1 2 3 4 5 6 7 8; do
   picture 11 "$h" "$h" rows > "$tmp/h$h.ppm"
   pamtogif -interlace "$tmp/h$h.ppm" > "$out/ilace_h$h.gif" 2>/dev/null
-  pamtogif "$tmp/h$h.ppm" 2>/dev/null | giftext -r | hexrows 11 > "$out/ilace_h$h.idx"
+  pamtogif "$tmp/h$h.ppm" 2>/dev/null | giftext -r | hexrows 11 > "$out/ilace_h$h.gif.idx"
 done
 pcx_one pic13x7 13 7 0 rings
-pcx_one pic203x61 203 61 5 rings
+pcx_one p203x61 203 61 5 rings
 # The full screen, once as each format, for the mode-3 and benchmark cases.
 picture 640 350 2 smooth > "$tmp/full.ppm"
 ppmtopcx -stdpalette -planes=4 "$tmp/full.ppm" > "$out/full.pcx" 2>/dev/null

@@ -169,10 +169,10 @@ uint16_t Dos::ChangeDirectory(std::string_view path) {
     FcbName fcb;
     if (ParseDosName(part, drive_, false, fcb) != NameFault::kNone) return Fail(dos_error::kPathNotFound);
     cwd_host_ = host;  // look the part up where the walk stands
-    bool is_dir = false;
-    const std::string found = FindHost(fcb, is_dir);
+    uint8_t attribute = 0;
+    const std::string found = FindHost(fcb, attribute);
     cwd_host_ = saved_host;
-    if (found.empty() || !is_dir) return Fail(dos_error::kPathNotFound);
+    if (found.empty() || !(attribute & dos_attr::kDirectory)) return Fail(dos_error::kPathNotFound);
     host.push_back(found);
     dos.push_back(FcbToText(fcb));
   }
@@ -229,9 +229,10 @@ uint16_t Dos::Create(std::string_view name, uint8_t attribute, uint16_t& handle)
   FcbName fcb;
   const NameFault fault = ParseDosName(name, drive_, false, fcb);
   if (fault != NameFault::kNone) return Fail(NameFaultError(fault));
-  bool is_dir = false;
-  std::string host = FindHost(fcb, is_dir);
-  if (is_dir) return Fail(dos_error::kAccessDenied);
+  uint8_t attr = 0;
+  std::string host = FindHost(fcb, attr);
+  // A directory, or a file with the read-only attribute (no owner write bit).
+  if (attr & (dos_attr::kDirectory | dos_attr::kReadOnly)) return Fail(dos_error::kAccessDenied);
   const bool fresh = host.empty();
   if (fresh) host = FcbToText(fcb);  // new files are stored upper case
   if (uint16_t e = OpenHost(HostPath(host), O_RDWR | O_CREAT | O_TRUNC, dos_access::kReadWrite, handle)) return e;
@@ -245,10 +246,11 @@ uint16_t Dos::Open(std::string_view name, uint8_t access, uint16_t& handle) {
   FcbName fcb;
   const NameFault fault = ParseDosName(name, drive_, false, fcb);
   if (fault != NameFault::kNone) return Fail(NameFaultError(fault));
-  bool is_dir = false;
-  const std::string host = FindHost(fcb, is_dir);
+  uint8_t attr = 0;
+  const std::string host = FindHost(fcb, attr);
   if (host.empty()) return Fail(dos_error::kFileNotFound);
-  if (is_dir) return Fail(dos_error::kAccessDenied);
+  if (attr & dos_attr::kDirectory) return Fail(dos_error::kAccessDenied);
+  if ((attr & dos_attr::kReadOnly) && access != dos_access::kRead) return Fail(dos_error::kAccessDenied);
   const int flags = access == dos_access::kRead ? O_RDONLY : access == dos_access::kWrite ? O_WRONLY : O_RDWR;
   return OpenHost(HostPath(host), flags, access, handle);
 }
@@ -380,11 +382,10 @@ uint16_t Dos::Rename(std::string_view from, std::string_view to) {
   NameFault fault = ParseDosName(from, drive_, false, old_name);
   if (fault == NameFault::kNone) fault = ParseDosName(to, drive_, false, new_name);
   if (fault != NameFault::kNone) return Fail(NameFaultError(fault));
-  bool is_dir = false;
-  const std::string old_host = FindHost(old_name, is_dir);
+  uint8_t attr = 0;
+  const std::string old_host = FindHost(old_name, attr);
   if (old_host.empty()) return Fail(dos_error::kFileNotFound);
-  bool target_dir = false;
-  if (!FindHost(new_name, target_dir).empty()) return Fail(dos_error::kAccessDenied);
+  if (!FindHost(new_name, attr).empty()) return Fail(dos_error::kAccessDenied);
   if (::rename(HostPath(old_host).c_str(), HostPath(FcbToText(new_name)).c_str()) != 0)
     return Fail(ErrnoToDos(errno));
   return 0;

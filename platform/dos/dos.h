@@ -185,7 +185,7 @@ class Dos {
   uint16_t Fail(uint16_t code) const;
   HandleEntry* Entry(uint16_t handle);
   // Looks a parsed name up in the current directory: its host name, or empty.
-  std::string FindHost(const FcbName& name, bool& is_directory) const;
+  std::string FindHost(const FcbName& name, uint8_t& attribute) const;
   std::string HostPath(const std::string& host_name) const;
   std::vector<DirEntry> Scan() const;
   uint16_t OpenHost(const std::string& path, int flags, uint8_t access, uint16_t& handle);

@@ -78,11 +78,11 @@ std::vector<DirEntry> Dos::Scan() const {
   return out;
 }
 
-std::string Dos::FindHost(const FcbName& name, bool& is_directory) const {
-  is_directory = false;
+std::string Dos::FindHost(const FcbName& name, uint8_t& attribute) const {
+  attribute = 0;
   for (const DirEntry& e : Scan()) {
     if (e.name != name) continue;
-    is_directory = (e.attribute & dos_attr::kDirectory) != 0;
+    attribute = e.attribute;
     return e.host_name;
   }
   return {};

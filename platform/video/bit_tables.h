@@ -27,6 +27,15 @@ inline constexpr std::array<uint32_t, 256> kBitsToNibbles = [] {
   return t;
 }();
 
+// The same, pre-shifted to each plane's bit of the pixel value, so the four
+// planes' entries are simply ORed.
+inline constexpr std::array<std::array<uint32_t, 256>, 4> kPlaneToNibbles = [] {
+  std::array<std::array<uint32_t, 256>, 4> t{};
+  for (int p = 0; p < 4; ++p)
+    for (int b = 0; b < 256; ++b) t[p][b] = kBitsToNibbles[b] << p;
+  return t;
+}();
+
 inline constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
 }  // namespace qvx

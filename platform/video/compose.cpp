@@ -52,8 +52,8 @@ void Video::ComposeRgb(std::span<uint32_t> out) const {
     uint16_t offset = uint16_t(DisplayStart() + y * kBytesPerRow);
     for (int b = 0; b < kBytesPerRow; ++b, ++offset, dst += 8) {
       const uint32_t w = vram_[offset];
-      const uint32_t px = kBitsToNibbles[w & 0xFF] | kBitsToNibbles[(w >> 8) & 0xFF] << 1 |
-                          kBitsToNibbles[(w >> 16) & 0xFF] << 2 | kBitsToNibbles[w >> 24] << 3;
+      const uint32_t px = kPlaneToNibbles[0][w & 0xFF] | kPlaneToNibbles[1][(w >> 8) & 0xFF] |
+                          kPlaneToNibbles[2][(w >> 16) & 0xFF] | kPlaneToNibbles[3][w >> 24];
       std::memcpy(dst + 0, &pair[px & 0xFF], 8);
       std::memcpy(dst + 2, &pair[(px >> 8) & 0xFF], 8);
       std::memcpy(dst + 4, &pair[(px >> 16) & 0xFF], 8);

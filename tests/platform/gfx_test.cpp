@@ -511,24 +511,33 @@ TEST_F(GfxTest, GfxPutActions) {
   struct Case {
     const char* label;
     PutAction action;
-    int background, image, want;
+    std::function<int(int screen, int image)> want;
   } cases[] = {
-      {"pset", PutAction::kPset, 0b1010, 0b0110, 0b0110},
-      {"or", PutAction::kOr, 0b1010, 0b0110, 0b1110},
-      {"xor", PutAction::kXor, 0b1010, 0b0110, 0b1100},
-      {"and", PutAction::kAnd, 0b1010, 0b0110, 0b0010},
-      {"preset", PutAction::kPreset, 0b1010, 0b0110, 0b1001},
+      {"pset", PutAction::kPset, [](int, int i) { return i; }},
+      {"or", PutAction::kOr, [](int s, int i) { return s | i; }},
+      {"xor", PutAction::kXor, [](int s, int i) { return s ^ i; }},
+      {"and", PutAction::kAnd, [](int s, int i) { return s & i; }},
+      {"preset", PutAction::kPreset, [](int, int i) { return ~i & 15; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Fill(c.image);
-    const auto block = gfx.Get(0, 0, 12, 4);  // 13 wide: 3 pad bits
-    Fill(c.background);
+    // Both the image and the screen under it vary from byte to byte, so a
+    // write that combines with stale latches shows.
+    Noise(17);
+    const auto block = gfx.Get(5, 5, 29, 10);  // 25 wide: 7 pad bits
+    std::vector<int> image, screen;
+    for (int y = 5; y <= 10; ++y)
+      for (int x = 5; x <= 29; ++x) image.push_back(Px(x, y));
+    Noise(18);
+    for (int y = 50; y <= 57; ++y)
+      for (int x = 200; x <= 231; ++x) screen.push_back(Px(x, y));
     gfx.Put(203, 51, std::span<const uint8_t>(block), c.action);
-    for (int y = 50; y <= 56; ++y)
-      for (int x = 200; x <= 218; ++x) {
-        const bool inside = x >= 203 && x <= 215 && y >= 51 && y <= 55;
-        ASSERT_EQ(Px(x, y), inside ? c.want : c.background) << x << "," << y;
+    for (int y = 50, k = 0; y <= 57; ++y)
+      for (int x = 200; x <= 231; ++x, ++k) {
+        const bool inside = x >= 203 && x <= 227 && y >= 51 && y <= 56;
+        const int before = screen[size_t(k)];
+        const int want = inside ? c.want(before, image[size_t((y - 51) * 25 + x - 203)]) : before;
+        ASSERT_EQ(Px(x, y), want) << x << "," << y;
       }
   }
 }

@@ -7,8 +7,8 @@
 namespace qvx {
 namespace {
 
-using testing::Flood;
-using testing::Rig;
+using rig::Flood;
+using rig::Rig;
 
 TEST(ToolboxFill, ColourPairsAreNumberedRowByRow) {
   struct Case {

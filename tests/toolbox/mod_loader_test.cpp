@@ -1,4 +1,5 @@
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -48,7 +49,7 @@ TEST(ModLoader, ConvertsSampleHeadersAndCells) {
   s.samples[2] = {"loud", modgen::Synth("sine", 100), 70, 10, 1};   // volume 70, one-word repeat
   s.samples[3] = {"far", modgen::Synth("sine", 40), 20, 30, 8};     // repeat start beyond the length
   s.patterns[0][0][0] = N(3, 300, 0xC, 80);   // C operand 80
-  s.patterns[0][0][1] = N(31, 15, 0x2, 1);    // sample above the count? no: 31 exists; period below 20
+  s.patterns[0][0][1] = N(31, 15, 0x2, 1);    // the last sample; a period below 20
   auto bytes = modgen::Write(s);
   Rig r;
   ASSERT_EQ(r.Load(bytes), 0);
@@ -188,7 +189,9 @@ TEST(ModLoader, TooLittleMemoryFailsWithErrorMinusOne) {
   Toolbox t(m, Variant::kDemo);
   uint16_t largest = m.dos.LargestFreeBlock();
   uint16_t hog = 0;
-  if (largest >= 384) ASSERT_EQ(m.dos.Allocate(uint16_t(largest - 383), hog), 0);
+  if (largest >= 384) {
+    ASSERT_EQ(m.dos.Allocate(uint16_t(largest - 383), hog), 0);
+  }
   ASSERT_LT(m.dos.LargestFreeBlock(), 384);
   auto bytes = modgen::Write(BasicSong());
   mod::MemoryFile file(bytes);
@@ -228,7 +231,7 @@ TEST(ModLoader, TitleAndSampleNames) {
 }
 
 TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
-  auto dir = std::filesystem::temp_directory_path() / ("qvx-mod-" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("qvx-mod-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(dir);
   auto bytes = modgen::Write(BasicSong());
   std::ofstream((dir / "TUNE.MOD").string(), std::ios::binary)
@@ -238,6 +241,7 @@ TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
   config.dos.host_directory = dir.string();
   Machine m(host, config);
   Toolbox t(m, Variant::kDemo);
+  MODMEMCK(t, 90000);
   std::string name = std::string("tune.mod") + '\0';
   EXPECT_EQ(MODLOAD(t, name), 0);
   EXPECT_EQ(MODLDQ(t), -1);

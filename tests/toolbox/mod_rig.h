@@ -32,6 +32,9 @@ inline MachineConfig Config(bool sound_blaster = true) {
 struct Rig {
   explicit Rig(SoundConfig sound = {}) : m(host, Config()), t(m, Variant::kDemo) {
     m.sound.Connect(m.clock, sound);
+    // DOS starts with all memory in the program's far heap, as the callers'
+    // MODMEMCK finds it.
+    MODMEMCK(t, 200000);
   }
   ModPlayer& p() { return ModPlayerOf(t); }
   // Loads module bytes through the loader (no file); 0 or -1.

@@ -8,7 +8,7 @@
 namespace qvx {
 namespace {
 
-using testing::Rig;
+using rig::Rig;
 
 TEST(ToolboxPointer, BitrowCases) {
   struct Case {

@@ -8,8 +8,8 @@
 namespace qvx {
 namespace {
 
-using testing::Flood;
-using testing::Rig;
+using rig::Flood;
+using rig::Rig;
 
 bool GlyphBit(uint8_t c, int row, int col) { return (kBiosFont8x8[8 * c + row] >> (7 - col)) & 1; }
 

@@ -9,16 +9,17 @@
 #include "toolbox/text.h"
 #include "toolbox/toolbox.h"
 
-namespace qvx::testing {
+namespace qvx::rig {
 
 struct Rig {
   explicit Rig(Variant variant = Variant::kPanelEditor, std::string_view script = {},
                MachineConfig config = {})
-      : host(ParseScript(script).steps, HeadlessOptions{0, {}}),
+      : host(ParseScript(script).steps, HeadlessOptions{20000, {}}),
         machine(std::make_unique<Machine>(host, config)),
         t(*machine, variant) {
     machine->gfx.Screen(9, 0, 0);
     ROMFONT(t);
+    machine->dos.SetMem(-200000);  // as the programs do, so save blocks find DOS memory
   }
 
   uint8_t Px(int x, int y, int page = 0) const { return machine->video.Pixel(page, x, y); }
@@ -35,4 +36,4 @@ inline void Flood(Machine& m, uint8_t colour, int page = 0) {
     for (int x = 0; x < 640; ++x) m.video.SetPixel(page, x, y, colour);
 }
 
-}  // namespace qvx::testing
+}  // namespace qvx::rig

@@ -36,7 +36,8 @@ std::string SdlKeyName(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod) {
   if (const char* special = SpecialName(scancode)) {
     base = special;
   } else if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    base = "F" + std::to_string(scancode - SDL_SCANCODE_F1 + 1);
+    base = 'F';
+    base += std::to_string(scancode - SDL_SCANCODE_F1 + 1);
   } else if (SdlTextIsNamedKey(mod)) {
     // Ctrl or Alt with a character key: the character of the layout.
     if (sym == SDLK_SPACE) {
@@ -48,7 +49,7 @@ std::string SdlKeyName(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod) {
     }
   }
   if (base.empty()) return {};
-  return prefix + base;
+  return base.insert(0, prefix);
 }
 
 }  // namespace qvx

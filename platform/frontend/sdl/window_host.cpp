@@ -19,6 +19,7 @@ namespace qvx {
 namespace {
 
 constexpr int kShownWidth = 640, kShownHeight = 480;  // 640x350 at 4:3
+constexpr uint64_t kWaitQuantumUs = 16000;          // the polls' pauses are waited out in pieces this long
 constexpr uint64_t kPumpWhileSpinningUs = 20000;     // keep the window alive in long busy waits
 
 // SDL falls back to an invisible off-screen display when there is no real
@@ -145,12 +146,26 @@ void WindowHost::SleepUntil(uint64_t us) {
 
 void WindowHost::Yield(Machine& machine, uint32_t slice_us) {
   uint64_t now = NowUs();
-  // A slice from the last poll's end or from now, whichever is later: work
-  // the program did since does not buy it a poll without a pause.
+  // Machine time is host time; the polls' slices add up to a deadline that
+  // runs ahead of it. Waiting a few milliseconds at a time rather than each
+  // slice keeps the wake-ups (and what an idle program costs) few; an event
+  // ends the wait at once, so the pointer still follows without delay. Work
+  // the program did since its last poll counts against the slices.
   deadline_us_ = std::max(deadline_us_, now) + slice_us;
-  SleepUntil(deadline_us_);
-  Pump(machine);
-  Present(machine, deadline_us_);
+  if (deadline_us_ >= now + kWaitQuantumUs) {
+    SDL_Event e;
+    int wait_ms = int((deadline_us_ - now + 999) / 1000);
+    bool woken = SDL_WaitEventTimeout(&e, wait_ms);
+    last_pump_us_ = NowUs();
+    if (woken) {
+      Handle(machine, e);
+      Drain(machine);
+    }
+    Present(machine, last_pump_us_);
+  } else if (now - last_pump_us_ >= kWaitQuantumUs) {
+    Pump(machine);
+    Present(machine, now);
+  }
 }
 
 void WindowHost::Spin(Machine& machine, uint32_t us) {
@@ -174,38 +189,47 @@ void WindowHost::TextOut(std::string_view text) {
 
 void WindowHost::Pump(Machine& machine) {
   last_pump_us_ = NowUs();
+  SDL_PumpEvents();
+  Drain(machine);
+}
+
+// Takes what is queued without asking the display again (every
+// SDL_PollEvent would).
+void WindowHost::Drain(Machine& machine) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        throw ProgramExit{0, {}, false};
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_) {
-          buttons_ = 0;  // a release outside the window never reaches us
-          machine.mouse.HostButtons(0);
-        }
-        damaged_ = true;
-        break;
-      case SDL_MOUSEMOTION:
-        OnMotion(machine, e.motion);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-        if (!bit) break;
-        buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons_ | bit) : uint16_t(buttons_ & ~bit);
-        machine.mouse.HostButtons(buttons_);
-        break;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(machine, e);
+}
+
+void WindowHost::Handle(Machine& machine, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      throw ProgramExit{0, {}, false};
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_) {
+        buttons_ = 0;  // a release outside the window never reaches us
+        machine.mouse.HostButtons(0);
       }
-      case SDL_KEYDOWN:
-        OnKey(machine, e.key);
-        break;
-      case SDL_TEXTINPUT:
-        OnText(machine, e.text);
-        break;
-      default:
-        break;
+      damaged_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      OnMotion(machine, e.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+      if (!bit) break;
+      buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons_ | bit) : uint16_t(buttons_ & ~bit);
+      machine.mouse.HostButtons(buttons_);
+      break;
     }
+    case SDL_KEYDOWN:
+      OnKey(machine, e.key);
+      break;
+    case SDL_TEXTINPUT:
+      OnText(machine, e.text);
+      break;
+    default:
+      break;
   }
 }
 

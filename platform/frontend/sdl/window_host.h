@@ -51,6 +51,8 @@ class WindowHost : public Host {
   static Rect Fit(int width, int height);  // the 4:3 picture inside an area
 
   void Pump(Machine& machine);
+  void Drain(Machine& machine);
+  void Handle(Machine& machine, const SDL_Event& e);
   void OnMotion(Machine& machine, const SDL_MouseMotionEvent& e);
   void OnKey(Machine& machine, const SDL_KeyboardEvent& e);
   void OnText(Machine& machine, const SDL_TextInputEvent& e);

@@ -1,0 +1,179 @@
+// The panel editor run whole, headless, from scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "panel_designer/designer.h"
+#include "platform/frontend/png.h"
+#include "platform/frontend/runner.h"
+#include "platform/frontend/shown_picture.h"
+
+namespace qvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("glyforge-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  RunResult Run(const std::string& script, MachineConfig config = {}) {
+    config.dos.host_directory = dir_.string();
+    config.start_seconds = 36000.5;
+    HeadlessOptions options;
+    options.shot_directory = dir_.string();
+    return RunHeadless(EDITMAIN, script, config, options);
+  }
+
+  uint8_t Px(const RunResult& r, int x, int y) const { return r.machine->video.Pixel(0, x, y); }
+
+  fs::path dir_;
+};
+
+TEST_F(Editor, MarkerOneSkipsTheTitleAndDrawsTheDesktop) {
+  Write("RUVEVOZI.TMP", "1");
+  RunResult r = Run("move 300 200\nwait 5\n");
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.exit.script_ended);
+  EXPECT_FALSE(fs::exists(dir_ / "RUVEVOZI.TMP"));
+  struct Sample {
+    const char* what;
+    int x, y;
+    uint8_t colour;
+  } samples[] = {
+      {"title rail top edge", 300, 0, 7},
+      {"frame left edge (c2)", 0, 200, 0},
+      {"help box right edge", 639, 8, 0},
+      {"frame groove right (c1)", 639, 200, 7},
+      {"title rail, pair (1, 9), odd phase", 100, 3, 9},
+      {"title rail, pair (1, 9), even phase", 101, 3, 1},
+      {"close box", 8, 2, 8},
+      {"help box", 628, 2, 8},
+      {"lower desktop", 320, 32, 8},
+      {"lower desktop top edge", 320, 16, 0},
+      {"work area box top edge", 320, 34, 0},
+      {"work area box bottom edge", 320, 342, 7},
+      {"work area", 320, 200, 8},
+      {"close box right edge", 21, 8, 0},
+  };
+  for (const Sample& s : samples) EXPECT_EQ(Px(r, s.x, s.y), s.colour) << s.what;
+  // The title: its shadow in black one pixel right and down of the white text.
+  int white = 0, shadow = 0;
+  for (int y = 5; y <= 14; ++y)
+    for (int x = 196; x < 196 + 29 * 8 + 2; ++x) {
+      white += Px(r, x, y) == 15;
+      shadow += Px(r, x, y) == 0;
+    }
+  EXPECT_GT(white, 100);
+  EXPECT_GT(shadow, 20);
+}
+
+TEST_F(Editor, MarkerOtherThanOneIsDeletedToo) {
+  for (const char* content : {"0", ""}) {
+    SCOPED_TRACE(content);
+    Write("RUVEVOZI.TMP", content);
+    RunResult r = Run("wait 5\n");
+    EXPECT_FALSE(fs::exists(dir_ / "RUVEVOZI.TMP"));
+  }
+  RunResult r = Run("wait 5\n");  // none at all: none afterwards either
+  EXPECT_FALSE(fs::exists(dir_ / "RUVEVOZI.TMP"));
+}
+
+TEST_F(Editor, ArrowHotSpotSitsAtTheMouse) {
+  Write("RUVEVOZI.TMP", "1");
+  RunResult r = Run("move 320 200\nwait 5\nshot arrow.png\n");
+  PngImage png = ReadPng((dir_ / "arrow.png").string());
+  ASSERT_TRUE(png.error.empty()) << png.error;
+  EXPECT_EQ(png.At(320, 200), 0xFFFFFFu);      // image (3, 2): white
+  EXPECT_EQ(png.At(320 - 3 + 1, 200 - 2), 0u);  // image (1, 0): black
+  EXPECT_EQ(png.At(320 - 3 + 4, 200 - 2), 0x555555u);  // transparent: the work area
+}
+
+TEST_F(Editor, CloseBoxShowsTheExitScreenThenStartsTheTour) {
+  Write("RUVEVOZI.TMP", "1");
+  RunResult r = Run("move 300 200\nsleep 2000\nmove 10 8\ndown L\nwait 3\nup L\nsleep 8000\n");
+  EXPECT_EQ(LastLine(r.exit), "start TARSTOUR.EXE");
+  const double end_s = double(r.host->NowUs()) / 1e6;
+  EXPECT_GE(end_s, 2.0 + 4.0);
+  EXPECT_LE(end_s, 2.0 + 5.2);
+  struct Sample {
+    const char* what;
+    int x, y;
+    uint8_t colour;
+  } samples[] = {
+      {"panel fill", 300, 150, 9},
+      {"drop shadow", 560, 238, 0},
+      {"sky", 450, 100, 8},
+      {"white star", 463, 91, 15},
+      {"grey star", 434, 164, 7},
+      {"two-pixel star", 470, 152, 15},
+      {"right frame", 394, 150, 7},
+  };
+  for (const Sample& s : samples) EXPECT_EQ(Px(r, s.x, s.y), s.colour) << s.what;
+}
+
+TEST_F(Editor, ExitScreenCloseBoxEndsItAtOnce) {
+  Write("RUVEVOZI.TMP", "1");
+  RunResult r = Run("click 10 8\nwait 20\nclick 80 50\n");
+  EXPECT_EQ(LastLine(r.exit), "start TARSTOUR.EXE");
+  EXPECT_LT(r.host->NowUs(), 2'000'000u);
+}
+
+TEST_F(Editor, QuitFromTheFileMenu) {
+  Write("RUVEVOZI.TMP", "1");
+  // "File" lies between the borders 4 and 52; "Quit" is item 10 (rows 126..135).
+  RunResult r = Run("move 300 200\nwait 3\nmove 20 23\nwait 3\ndown L\nwait 300\nmove 40 130\nwait 3\n"
+                    "up L\nsleep 8000\n");
+  EXPECT_EQ(LastLine(r.exit), "start TARSTOUR.EXE");
+  EXPECT_EQ(Px(r, 300, 150), 9);  // the exit screen's panel
+  EXPECT_EQ(Px(r, 463, 91), 15);
+}
+
+TEST_F(Editor, QuickClickOpensTheGraphicsMenu) {
+  Write("RUVEVOZI.TMP", "1");
+  RunResult r = Run("move 200 23\nwait 3\nclick 200 23\nwait 400\nmove 200 250\nwait 5\nshot graphics.png\n");
+  EXPECT_TRUE(r.exit.script_ended);
+  EXPECT_TRUE(fs::exists(dir_ / "graphics.png"));
+  EXPECT_EQ(Px(r, 166, 33), 7);   // the pull-down under "Graphics" stays open
+  EXPECT_EQ(Px(r, 164, 40), 15);  // its raised frame
+}
+
+TEST_F(Editor, NoMouseDriverPrintsTheMessage) {
+  MachineConfig config;
+  config.mouse = MachineConfig::MouseVector::kEmpty;
+  RunResult r = Run("", config);
+  EXPECT_EQ(LastLine(r.exit), "exit 0");
+  ASSERT_TRUE(r.machine->video.IsText());
+  const std::string text = ScreenText(r.machine->video);
+  EXPECT_NE(text.find("You must have a Mouse or TouchScreen to use the KWZ Environment"), std::string::npos);
+  EXPECT_NE(text.find("3E8, or 2E8. (Buss mouse users disregard this)"), std::string::npos);
+  EXPECT_EQ(r.machine->video.TextChar(22, 0), 0xC8);
+  EXPECT_EQ(r.machine->video.TextChar(23, 0), ' ');
+}
+
+TEST_F(Editor, TooLittleMemoryEndsAtOnce) {
+  MachineConfig config;
+  config.dos.free_memory_bytes = 30000;
+  RunResult r = Run("", config);
+  EXPECT_EQ(LastLine(r.exit), "exit 0");
+  int lit = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 17 * 8; ++x) lit += Px(r, x, y) != 0;
+  EXPECT_GT(lit, 100);  // "Insufficient RAM!" on the graphics screen
+}
+
+}  // namespace
+}  // namespace qvx

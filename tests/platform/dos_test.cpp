@@ -1,0 +1,721 @@
+#include "platform/dos/dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder per test: `root/suite` is the current directory, and
+// `root` holds what must stay out of reach.
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "qvx_dos_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root_ = tmpl;
+    dir_ = root_ / "suite";
+    fs::create_directory(dir_);
+    config_.host_directory = dir_.string();
+    config_.free_memory_bytes = 64 * 1024;
+    dos_ = std::make_unique<Dos>(memory_, config_);
+  }
+  void TearDown() override {
+    dos_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  void Put(const std::string& name, const std::string& bytes, const fs::path& where = {}) {
+    std::ofstream(where.empty() ? dir_ / name : where / name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Host names in the folder, sorted.
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // 15 June 1994, 12:00:10 local time.
+  void Stamp(const std::string& name) {
+    struct tm tm {};
+    tm.tm_year = 94, tm.tm_mon = 5, tm.tm_mday = 15, tm.tm_hour = 12, tm.tm_sec = 10, tm.tm_isdst = -1;
+    const time_t t = mktime(&tm);
+    struct timeval tv[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimes((dir_ / name).c_str(), tv), 0);
+  }
+
+  fs::path root_, dir_;
+  DosConfig config_;
+  Memory memory_;
+  std::unique_ptr<Dos> dos_;
+};
+
+TEST_F(DosTest, NameRulesRefuseEverythingOutsideTheCurrentDirectory) {
+  Put("FOO.TXT", "x");
+  Put("SECRET.TXT", "outside", root_);
+  fs::create_symlink(root_ / "SECRET.TXT", dir_ / "LINK.TXT");
+  struct Case {
+    const char* name;
+    uint16_t error;  // of function 3Dh
+  } cases[] = {
+      {"FOO.TXT", 0},
+      {"foo.txt", 0},
+      {"C:FOO.TXT", 0},
+      {"c:Foo.Txt", 0},
+      {"FOO.TXTX", 0},  // cut to 8.3 as DOS cuts it
+      {"..\\SECRET.TXT", dos_error::kPathNotFound},
+      {"../SECRET.TXT", dos_error::kPathNotFound},
+      {"\\SECRET.TXT", dos_error::kPathNotFound},
+      {"C:\\SUITE\\FOO.TXT", dos_error::kPathNotFound},
+      {"..", dos_error::kPathNotFound},
+      {".", dos_error::kPathNotFound},
+      {"D:FOO.TXT", dos_error::kInvalidDrive},
+      {"*.TXT", dos_error::kFileNotFound},
+      {"FO?.TXT", dos_error::kFileNotFound},
+      {"", dos_error::kFileNotFound},
+      {"CON", dos_error::kAccessDenied},
+      {"nul.txt", dos_error::kAccessDenied},
+      {"COM1", dos_error::kAccessDenied},
+      {"LPT2.DAT", dos_error::kAccessDenied},
+      {"AUX", dos_error::kAccessDenied},
+      {"PRN.X", dos_error::kAccessDenied},
+      {"A B.TXT", dos_error::kPathNotFound},
+      {"A+B.TXT", dos_error::kPathNotFound},
+      {"NAME.BMP.ico", dos_error::kPathNotFound},
+      {".PROFILE", dos_error::kPathNotFound},
+      {"LINK.TXT", dos_error::kFileNotFound},  // a host link is no DOS file
+      {"SECRET.TXT", dos_error::kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint16_t handle = 0;
+    EXPECT_EQ(dos_->Open(c.name, dos_access::kRead, handle), c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(dos_->Close(handle), 0);
+    } else {
+      EXPECT_EQ(dos_->LastError().code, c.error);
+      // Creating under a refused name must not make a file anywhere either.
+      if (std::string(c.name) != "SECRET.TXT" && std::string(c.name) != "LINK.TXT") {
+        EXPECT_NE(dos_->Create(c.name, 0, handle), 0);
+      }
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"FOO.TXT", "LINK.TXT"}), Names());
+  std::ifstream secret(root_ / "SECRET.TXT");
+  std::string s;
+  secret >> s;
+  EXPECT_EQ(s, "outside");
+}
+
+TEST_F(DosTest, NamesMatchHostFilesCaseInsensitivelyAndAreCreatedUpperCase) {
+  Put("readme.txt", "lower");
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Open("README.TXT", dos_access::kRead, h), 0);
+  dos_->Close(h);
+  // Creating a name that exists in another case rewrites that file.
+  ASSERT_EQ(dos_->Create("ReadMe.Txt", 0, h), 0);
+  dos_->Close(h);
+  ASSERT_EQ(dos_->Create("new.dat", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ((std::vector<std::string>{"NEW.DAT", "readme.txt"}), Names());
+  EXPECT_EQ(Get("readme.txt"), "");
+  // Two host files for one DOS name: the upper-case one is the DOS file.
+  Put("new.dat", "second");
+  std::vector<DirEntry> found;
+  ASSERT_EQ(dos_->Search("*.DAT", 0, found), 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].host_name, "NEW.DAT");
+}
+
+TEST_F(DosTest, HandleReadWriteSeekAndTruncateByZeroLengthWrite) {
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Create("DATA.BIN", 0, h), 0);
+  const std::string text = "0123456789";
+  uint32_t n = 0;
+  ASSERT_EQ(dos_->Write(h, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, n), 0);
+  EXPECT_EQ(n, 10u);
+  uint32_t pos = 0;
+  ASSERT_EQ(dos_->Seek(h, SeekOrigin::kEnd, -4, pos), 0);
+  EXPECT_EQ(pos, 6u);
+  uint8_t buf[8] = {};
+  ASSERT_EQ(dos_->Read(h, buf, n), 0);
+  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "6789");
+  ASSERT_EQ(dos_->Seek(h, SeekOrigin::kStart, 3, pos), 0);
+  ASSERT_EQ(dos_->Write(h, {}, n), 0);  // DOS: a write of 0 bytes cuts the file here
+  uint32_t length = 0;
+  ASSERT_EQ(dos_->FileLength(h, length), 0);
+  EXPECT_EQ(length, 3u);
+  ASSERT_EQ(dos_->Close(h), 0);
+  EXPECT_EQ(dos_->Close(h), dos_error::kInvalidHandle);
+  EXPECT_EQ(dos_->Read(h, buf, n), dos_error::kInvalidHandle);
+
+  ASSERT_EQ(dos_->Open("DATA.BIN", dos_access::kRead, h), 0);
+  EXPECT_EQ(dos_->Write(h, {buf, 1}, n), dos_error::kAccessDenied);
+  dos_->Close(h);
+}
+
+TEST_F(DosTest, HandlesRunOutAtFifteenOpenFiles) {
+  Put("A.TXT", "");
+  std::vector<uint16_t> open;
+  uint16_t h = 0;
+  while (dos_->Open("A.TXT", dos_access::kRead, h) == 0) open.push_back(h);
+  EXPECT_EQ(open.size(), size_t(Dos::kMaxHandles - 5));
+  EXPECT_EQ(dos_->LastError().code, dos_error::kTooManyOpenFiles);
+  EXPECT_EQ(open.front(), 5);
+  for (uint16_t x : open) dos_->Close(x);
+}
+
+TEST_F(DosTest, RandomAccessCreatesOnOpenNeverTruncatesAndReadsZerosPastTheEnd) {
+  FileStatements& f = dos_->files;
+  // The marker file protocol: open creates it empty, record 1 reads as 0.
+  ASSERT_EQ(f.Open(1, "RUVEVOZI.TMP", FileMode::kRandom, 1), 0);
+  uint32_t length = 99;
+  ASSERT_EQ(f.Lof(1, length), 0);
+  EXPECT_EQ(length, 0u);
+  uint8_t byte[1] = {0x55};
+  ASSERT_EQ(f.Get(1, 1, byte), 0);
+  EXPECT_EQ(byte[0], 0);
+  bool eof = false;
+  f.Eof(1, eof);
+  EXPECT_TRUE(eof);
+  f.Close(1);
+  EXPECT_EQ(Names(), std::vector<std::string>{"RUVEVOZI.TMP"});
+
+  Put("LIST.$$$", "AAAABBBB");
+  ASSERT_EQ(f.Open(2, "list.$$$", FileMode::kRandom, 4), 0);
+  ASSERT_EQ(f.Lof(2, length), 0);
+  EXPECT_EQ(length, 8u);  // not emptied
+  const uint8_t rec[2] = {'C', 'C'};
+  ASSERT_EQ(f.Put(2, 4, rec), 0);  // short buffer: the record is padded with zeros
+  ASSERT_EQ(f.Lof(2, length), 0);
+  EXPECT_EQ(length, 16u);
+  uint8_t got[4] = {};
+  ASSERT_EQ(f.Get(2, 3, got), 0);  // the gap reads as zeros
+  EXPECT_EQ(std::vector<uint8_t>(got, got + 4), std::vector<uint8_t>(4, 0));
+  ASSERT_EQ(f.Get(2, FileStatements::kNextRecord, got), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 4), std::string("CC\0\0", 4));
+  f.Eof(2, eof);
+  EXPECT_FALSE(eof);
+  ASSERT_EQ(f.Get(2, 5, got), 0);
+  f.Eof(2, eof);
+  EXPECT_TRUE(eof);
+  uint8_t too_big[5] = {};
+  EXPECT_EQ(f.Get(2, 1, too_big), rt_error::kBadRecordLength);
+  f.Close(2);
+  EXPECT_EQ(Get("LIST.$$$"), std::string("AAAABBBB\0\0\0\0CC\0\0", 16));
+}
+
+TEST_F(DosTest, RunTimeErrorNumbers) {
+  FileStatements& f = dos_->files;
+  Put("HERE.TXT", "x");
+  struct Case {
+    const char* label;
+    uint16_t got;
+    uint16_t want;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"input of a missing file", f.Open(1, "MISSING.TXT", FileMode::kInput), rt_error::kFileNotFound});
+  cases.push_back({"file number 0", f.Open(0, "HERE.TXT", FileMode::kInput), rt_error::kBadFileNumber});
+  cases.push_back({"file number 256", f.Open(256, "HERE.TXT", FileMode::kInput), rt_error::kBadFileNumber});
+  cases.push_back({"wildcard name", f.Open(1, "*.TXT", FileMode::kInput), rt_error::kBadFileName});
+  cases.push_back({"bad character", f.Open(1, "A<B.TXT", FileMode::kOutput), rt_error::kBadFileName});
+  cases.push_back({"path", f.Open(1, "..\\X.TXT", FileMode::kOutput), rt_error::kPathNotFound});
+  cases.push_back({"device", f.Open(1, "NUL", FileMode::kOutput), rt_error::kPathFileAccess});
+  cases.push_back({"open", f.Open(3, "HERE.TXT", FileMode::kInput), 0});
+  cases.push_back({"already open", f.Open(3, "HERE.TXT", FileMode::kInput), rt_error::kFileAlreadyOpen});
+  cases.push_back({"print to input", f.Print(3, "x"), rt_error::kBadFileMode});
+  cases.push_back({"get from input", f.Get(3, 1, {}), rt_error::kBadFileMode});
+  cases.push_back({"closed number", f.Print(9, "x"), rt_error::kBadFileNumber});
+  cases.push_back({"kill missing", f.Kill("NONE*.*"), rt_error::kFileNotFound});
+  cases.push_back({"name onto existing", f.Name("HERE.TXT", "here.txt"), rt_error::kFileAlreadyExists});
+  cases.push_back({"name missing", f.Name("GONE.TXT", "NEW.TXT"), rt_error::kFileNotFound});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(c.got, c.want);
+  }
+  std::string line;
+  EXPECT_EQ(f.LineInput(3, line), 0);
+  EXPECT_EQ(f.LineInput(3, line), rt_error::kInputPastEnd);
+  f.CloseAll();
+  EXPECT_EQ(f.FreeFile(), 1);
+}
+
+// A host file without its owner's write bit is a file with DOS's read-only
+// attribute, whoever runs the tests.
+TEST_F(DosTest, ReadOnlyHostFilesOpenForRandomAccessButRefuseWrites) {
+  Put("KWZICON1.ICO", "icon");
+  fs::permissions(dir_ / "KWZICON1.ICO", fs::perms::owner_read | fs::perms::group_read);
+  FileStatements& f = dos_->files;
+  ASSERT_EQ(f.Open(1, "KWZICON1.ICO", FileMode::kRandom, 1), 0);
+  uint32_t length = 0;
+  f.Lof(1, length);
+  EXPECT_EQ(length, 4u);
+  const uint8_t b[1] = {'X'};
+  EXPECT_EQ(f.Put(1, 1, b), rt_error::kPathFileAccess);
+  f.Close(1);
+  EXPECT_EQ(f.Open(1, "KWZICON1.ICO", FileMode::kOutput), rt_error::kPathFileAccess);
+  EXPECT_EQ(f.Kill("KWZICON1.ICO"), rt_error::kPathFileAccess);
+}
+
+TEST_F(DosTest, TextFilesWriteCrLfAndReadCrLfLfOrCr) {
+  FileStatements& f = dos_->files;
+  ASSERT_EQ(f.Open(1, "PANEL.PAN", FileMode::kOutput), 0);
+  f.Print(1, "*DEMO");
+  f.Print(1, "09", false);
+  f.Print(1, "AB");
+  f.Close(1);
+  EXPECT_EQ(Get("PANEL.PAN"), "*DEMO\r\n09AB\r\n");
+  ASSERT_EQ(f.Open(1, "PANEL.PAN", FileMode::kAppend), 0);
+  f.Print(1, "&NEXT");
+  f.Close(1);
+  EXPECT_EQ(Get("PANEL.PAN"), "*DEMO\r\n09AB\r\n&NEXT\r\n");
+
+  Put("HELP.HLP", std::string("dos line\r\nunix line\nold mac\r\r\nlast") + "\x1A" + "after the end");
+  ASSERT_EQ(f.Open(2, "HELP.HLP", FileMode::kInput), 0);
+  std::vector<std::string> lines;
+  std::string line;
+  bool eof = false;
+  while (f.Eof(2, eof) == 0 && !eof) {
+    ASSERT_EQ(f.LineInput(2, line), 0);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"dos line", "unix line", "old mac", "", "last"}));
+  EXPECT_EQ(f.LineInput(2, line), rt_error::kInputPastEnd);
+  f.Close(2);
+
+  ASSERT_EQ(f.Open(3, "HELP.HLP", FileMode::kInput), 0);
+  std::string bytes;
+  ASSERT_EQ(f.InputBytes(3, 4, bytes), 0);
+  EXPECT_EQ(bytes, "dos ");
+  EXPECT_EQ(f.InputBytes(3, 1000, bytes), rt_error::kInputPastEnd);
+  f.Close(3);
+}
+
+TEST_F(DosTest, FindFirstNextInNameOrderWithDosDtaLayout) {
+  Put("ZED.ICO", "zz");
+  Put("abc.ico", std::string(1234, 'a'));
+  Put("MID.ICO", "");
+  Put("OTHER.PTR", "");
+  Put("not a dos name.ico", "");
+  fs::create_directory(dir_ / "PICS.ICO");
+  Stamp("abc.ico");
+  dos_->SetDta(0x2000, 0x10);
+  const uint32_t dta = Linear(0x2000, 0x10);
+  for (int i = 0; i < 13; ++i) memory_.Write8(dta + dta::kName + uint32_t(i), ' ');
+
+  ASSERT_EQ(dos_->FindFirst("*.ico", 0), 0);
+  EXPECT_EQ(memory_.Read8(dta + dta::kAttribute), dos_attr::kArchive);
+  EXPECT_EQ(memory_.Read32(dta + dta::kSize), 1234u);
+  EXPECT_EQ(memory_.Read16(dta + dta::kDate), (14 << 9) | (6 << 5) | 15);  // 1994-06-15
+  EXPECT_EQ(memory_.Read16(dta + dta::kTime), (12 << 11) | (0 << 5) | 5);  // 12:00:10
+  const std::string name_field(reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data()), 13);
+  EXPECT_EQ(name_field, std::string("ABC.ICO\0     ", 13));
+
+  std::vector<std::string> names{"ABC.ICO"};
+  while (dos_->FindNext() == 0)
+    names.push_back(reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data()));
+  EXPECT_EQ(names, (std::vector<std::string>{"ABC.ICO", "MID.ICO", "ZED.ICO"}));
+  EXPECT_EQ(dos_->LastError().code, dos_error::kNoMoreFiles);
+
+  // Directories only when the attribute asks for them.
+  ASSERT_EQ(dos_->FindFirst("P*.ICO", dos_attr::kDirectory), 0);
+  EXPECT_EQ(memory_.Read8(dta + dta::kAttribute), dos_attr::kDirectory);
+  EXPECT_EQ(dos_->FindFirst("*.GIF", 0), dos_error::kNoMoreFiles);
+  EXPECT_EQ(dos_->FindFirst("..\\*.*", 0), dos_error::kPathNotFound);
+}
+
+TEST_F(DosTest, DeleteWithWildcardsTakesOnlyMatchingFiles) {
+  for (const char* n : {"QVXPROFI.DBF", "qvxprofi.dbx", "QVXPROFI.DB", "QVXPROFI.TXT", "OTHER.DBF"}) Put(n, "x");
+  fs::create_directory(dir_ / "QVXPROFI.DBD");
+  FileStatements& f = dos_->files;
+  ASSERT_EQ(f.Kill("qvxprofi.db?"), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.DBF", "QVXPROFI.DBD", "QVXPROFI.TXT"}));
+  EXPECT_EQ(f.Kill("qvxprofi.db?"), rt_error::kFileNotFound);
+
+  Put("RUVEVOZI.TMP", "1");
+  EXPECT_EQ(dos_->Shell("DEL RUVEVOZI.TMP >nul"), 0);
+  EXPECT_EQ(dos_->Shell("del ruvevozi.tmp >NUL"), dos_error::kFileNotFound);  // ran; nothing to delete
+  EXPECT_EQ(dos_->Delete("OTHER.*"), dos_error::kFileNotFound);               // function 41h takes no wildcards
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.DBF", "QVXPROFI.DBD", "QVXPROFI.TXT"}));
+}
+
+TEST_F(DosTest, DirListingHasMsDosColumnsAndOnlyFilesStartEntryLines) {
+  Put("ARROW.PTR", std::string(68, 'a'));
+  Put("busy.ptr", std::string(12345, 'b'));
+  Put("X.ICO", "");
+  Stamp("ARROW.PTR");
+  ASSERT_EQ(dos_->Shell("DIR *.PTR > TEMPLIST.$$$"), 0);
+  std::vector<std::string> lines;
+  std::istringstream in(Get("TEMPLIST.$$$"));
+  for (std::string l; std::getline(in, l);) {
+    ASSERT_FALSE(l.empty());
+    ASSERT_EQ(l.back(), '\r');
+    l.pop_back();
+    lines.push_back(l);
+  }
+  std::vector<std::string> entries;  // as the pointer editor reads the listing
+  for (const std::string& l : lines)
+    if (!l.empty() && l[0] != ' ') entries.push_back(l);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0], "ARROW    PTR            68 06-15-94  12:00p");
+  EXPECT_EQ(entries[1].substr(0, 26), "BUSY     PTR        12,345");
+  EXPECT_EQ(lines[0], " Volume in drive C has no label");
+  EXPECT_EQ(lines[2], " Directory of C:\\SUITE");
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 17), "        2 file(s)");
+
+  // Nothing matches: no entry line at all.
+  ASSERT_EQ(dos_->Shell("DIR *.GIF > TEMPLIST.$$$"), 0);
+  std::istringstream none(Get("TEMPLIST.$$$"));
+  for (std::string l; std::getline(none, l);) EXPECT_TRUE(l == "\r" || l[0] == ' ') << l;
+  // The redirection is opened first, so it lists itself, as under DOS.
+  ASSERT_EQ(dos_->Shell("DIR *.* > TEMPLIST.$$$"), 0);
+  EXPECT_NE(Get("TEMPLIST.$$$").find("\r\nTEMPLIST $$$             0 "), std::string::npos);
+}
+
+TEST_F(DosTest, ShellRefusesEverythingButItsThreeCommands) {
+  Put("KEEP.TXT", "x");
+  const char* refused[] = {
+      "ECHO hi > OUT.TXT",    "DEL KEEP.TXT",          "DEL KEEP.TXT > OUT.TXT",  "DIR *.TXT",
+      "DIR *.TXT >> OUT.TXT", "COPY KEEP.TXT X >nul",  "DEL KEEP.TXT OTHER >nul", "rm -rf / >nul",
+      "",                     "C:\\COMMAND.COM >nul",  "DIR > OUT.TXT",
+  };
+  for (const char* c : refused) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(dos_->Shell(c), dos_error::kInvalidFunction);
+  }
+  EXPECT_EQ(dos_->Shell("DEL ..\\KEEP.TXT >nul"), dos_error::kPathNotFound);
+  EXPECT_EQ(dos_->Shell("DIR *.TXT > ..\\OUT.TXT"), dos_error::kPathNotFound);
+  EXPECT_EQ(Names(), std::vector<std::string>{"KEEP.TXT"});
+}
+
+TEST_F(DosTest, CurrentDirectoryStaysInsideTheSuiteTree) {
+  fs::create_directory(dir_ / "panels");
+  Put("IN.PAN", "sub", dir_ / "panels");
+  EXPECT_EQ(dos_->CurrentDrive(), 2);
+  EXPECT_EQ(dos_->CurrentPath(), "C:\\SUITE");
+  std::string path;
+  EXPECT_EQ(dos_->CurrentDirectory(0, path), 0);
+  EXPECT_EQ(path, "SUITE");
+  EXPECT_EQ(dos_->CurrentDirectory(1, path), dos_error::kInvalidDrive);
+
+  struct Case {
+    const char* command;
+    uint16_t error;
+    const char* after;
+  } cases[] = {
+      {"CD C:\\SUITE >nul", 0, "C:\\SUITE"},
+      {"CD PANELS >nul", 0, "C:\\SUITE\\PANELS"},
+      {"CD .. >nul", 0, "C:\\SUITE"},
+      {"CD .. >nul", dos_error::kPathNotFound, "C:\\SUITE"},
+      {"CD \\ >nul", dos_error::kPathNotFound, "C:\\SUITE"},
+      {"CD \\OTHER >nul", dos_error::kPathNotFound, "C:\\SUITE"},
+      {"CD NOWHERE >nul", dos_error::kPathNotFound, "C:\\SUITE"},
+      {"CD IN.PAN >nul", dos_error::kPathNotFound, "C:\\SUITE"},
+      {"CD D:\\ >nul", dos_error::kInvalidDrive, "C:\\SUITE"},
+      {"CD c:\\suite\\panels\\ >nul", 0, "C:\\SUITE\\PANELS"},
+      {"CD C:\\SUITE\\PANELS\\..\\.. >nul", dos_error::kPathNotFound, "C:\\SUITE\\PANELS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(dos_->Shell(c.command), c.error);
+    EXPECT_EQ(dos_->CurrentPath(), c.after);
+  }
+  uint16_t h = 0;
+  EXPECT_EQ(dos_->Open("IN.PAN", dos_access::kRead, h), 0);  // files follow the current directory
+  dos_->Close(h);
+}
+
+TEST_F(DosTest, MemoryBlocksAndSetMem) {
+  // 64 KiB arena: the program holds it all at start.
+  EXPECT_EQ(dos_->FarHeapBytes(), 65536u);
+  EXPECT_EQ(dos_->LargestFreeBlock(), 0);
+  uint16_t seg = 0, largest = 0;
+  EXPECT_EQ(dos_->Allocate(1, seg, largest), dos_error::kInsufficientMemory);
+  EXPECT_EQ(largest, 0);
+
+  EXPECT_EQ(dos_->SetMem(-16000), 65536u - 16000);
+  EXPECT_EQ(dos_->LargestFreeBlock(), 1000);
+  EXPECT_EQ(dos_->SetMem(-1), 65536u - 16000 - 16);  // whole paragraphs
+  EXPECT_EQ(dos_->SetMem(-1000000), Dos::kMinFarHeapBytes);
+  EXPECT_EQ(dos_->LargestFreeBlock(), (65536 - 4096) / 16);
+
+  uint16_t a = 0, b = 0, c = 0;
+  ASSERT_EQ(dos_->Allocate(100, a), 0);
+  ASSERT_EQ(dos_->Allocate(200, b), 0);
+  ASSERT_EQ(dos_->Allocate(300, c), 0);
+  EXPECT_EQ(a, Dos::kArenaSegment + 256);
+  EXPECT_EQ(b, a + 100);
+  EXPECT_EQ(c, b + 200);
+  EXPECT_EQ(dos_->Free(b), 0);
+  EXPECT_EQ(dos_->Free(b), dos_error::kInvalidBlock);
+  EXPECT_EQ(dos_->Free(uint16_t(a + 1)), dos_error::kInvalidBlock);
+  EXPECT_EQ(dos_->Free(Dos::kArenaSegment), dos_error::kInvalidBlock);  // the program's own block
+  uint16_t d = 0;
+  ASSERT_EQ(dos_->Allocate(150, d), 0);
+  EXPECT_EQ(d, b);  // first fit reuses the hole
+  EXPECT_EQ(dos_->Resize(a, 50, largest), 0);
+  EXPECT_EQ(dos_->Resize(a, 101, largest), dos_error::kInsufficientMemory);
+  EXPECT_EQ(largest, 100);
+  EXPECT_EQ(dos_->Resize(0x1234, 1, largest), dos_error::kInvalidBlock);
+  const uint16_t top_free = uint16_t(4096 - 256 - 100 - 200 - 300);
+  EXPECT_EQ(dos_->LargestFreeBlock(), top_free);
+  EXPECT_EQ(dos_->Allocate(uint16_t(top_free + 1), seg, largest), dos_error::kInsufficientMemory);
+  EXPECT_EQ(largest, top_free);
+  // Taking memory back stops at the first block DOS handed out.
+  EXPECT_EQ(dos_->SetMem(999999), 4096u);
+  ASSERT_EQ(dos_->Free(a), 0);
+  EXPECT_EQ(dos_->SetMem(999999), 4096u + 100 * 16);
+}
+
+TEST(DosMemoryTest, FreeMemoryComesFromTheSettingAndStopsBelowVideoMemory) {
+  Memory memory;
+  DosConfig config;
+  config.free_memory_bytes = 20000;
+  EXPECT_EQ(Dos(memory, config).FarHeapBytes(), 20000u / 16 * 16);
+  config.free_memory_bytes = 0xFFFFFFFF;
+  EXPECT_EQ(Dos(memory, config).FarHeapBytes(), uint32_t(0xA000 - Dos::kArenaSegment) * 16);
+}
+
+TEST_F(DosTest, MemoryImageRoundTripAndRefusals) {
+  FileStatements& f = dos_->files;
+  std::vector<uint8_t> icon(1131);
+  for (size_t i = 0; i < icon.size(); ++i) icon[i] = uint8_t(i * 7);
+  ASSERT_EQ(f.Bsave("ICON.ICO", 0x1234, 0x0010, icon), 0);
+  const std::string file = Get("ICON.ICO");
+  ASSERT_EQ(file.size(), 1138u);
+  EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x34\x12\x10\x00\x6B\x04", 7));
+
+  std::vector<uint8_t> dest(2264, 0xEE);
+  MemoryImageHeader header;
+  ASSERT_EQ(f.Bload("icon.ico", dest, &header), 0);
+  EXPECT_EQ(header.segment, 0x1234);
+  EXPECT_EQ(header.offset, 0x0010);
+  EXPECT_EQ(header.length, 1131);
+  EXPECT_TRUE(std::equal(icon.begin(), icon.end(), dest.begin()));
+  EXPECT_EQ(dest[1131], 0xEE);
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    size_t dest_size;
+    uint16_t error;
+  } cases[] = {
+      {"empty file", "", 16, rt_error::kBadFileMode},
+      {"short header", "\xFD\x00\xA0\x00", 16, rt_error::kBadFileMode},
+      {"wrong mark", std::string("\xFE\x00\xA0\x00\x00\x02\x00xy", 9), 16, rt_error::kBadFileMode},
+      {"longer than the destination", std::string("\xFD\x00\xA0\x00\x00\x11\x00", 7) + std::string(17, 'z'), 16,
+       rt_error::kBadFileMode},
+      {"shorter than its header says", std::string("\xFD\x00\xA0\x00\x00\x08\x00", 7) + "abc", 16,
+       rt_error::kInputPastEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Put("BAD.BP1", c.bytes);
+    std::vector<uint8_t> small(c.dest_size, 0x77);
+    EXPECT_EQ(f.Bload("BAD.BP1", small), c.error);
+    EXPECT_EQ(small, std::vector<uint8_t>(c.dest_size, 0x77));  // untouched
+  }
+  EXPECT_EQ(f.Bload("NONE.ICO", dest), rt_error::kFileNotFound);
+  EXPECT_EQ(f.Bsave("BIG.BP1", 0xA000, 0, std::vector<uint8_t>(0x10000)), rt_error::kIllegalFunctionCall);
+}
+
+TEST_F(DosTest, CriticalErrorsAskTheInstalledHandler) {
+  Put("PIC.GIF", "GIF87a");
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Open("PIC.GIF", dos_access::kRead, h), 0);
+  uint8_t buf[6];
+  uint32_t n = 0;
+
+  // DOS's own handler (the vector as at boot, or anything else): fail.
+  dos_->SimulateDiskError(critical_code::kReadFault);
+  EXPECT_EQ(dos_->Read(h, buf, n), dos_error::kFailOnInt24);
+  EXPECT_EQ(dos_->LastError().code, dos_error::kFailOnInt24);
+
+  std::vector<uint8_t> codes;
+  CriticalAction answer = CriticalAction::kFail;
+  const FarPtr entry = dos_->RegisterCriticalHandler([&](uint8_t code) {
+    codes.push_back(code);
+    return answer;
+  });
+  ASSERT_EQ(entry.segment, rom::kSegment);
+  dos_->SimulateDiskError(critical_code::kDriveNotReady);
+  EXPECT_EQ(dos_->Read(h, buf, n), dos_error::kFailOnInt24);
+  EXPECT_TRUE(codes.empty());  // registered but not installed
+
+  memory_.SetVector(0x24, entry.segment, entry.offset);
+  dos_->SimulateDiskError(critical_code::kDriveNotReady);
+  EXPECT_EQ(dos_->Read(h, buf, n), dos_error::kFailOnInt24);
+  EXPECT_EQ(codes, std::vector<uint8_t>{critical_code::kDriveNotReady});
+
+  answer = CriticalAction::kRetry;  // one failure, then the disk answers
+  dos_->SimulateDiskError(critical_code::kReadFault, 1);
+  EXPECT_EQ(dos_->Read(h, buf, n), 0);
+  EXPECT_EQ(n, 6u);
+
+  answer = CriticalAction::kIgnore;
+  dos_->SimulateDiskError(critical_code::kReadFault);
+  EXPECT_EQ(dos_->Read(h, buf, n), 0);
+  EXPECT_EQ(n, 0u);
+  dos_->Close(h);
+
+  // Through the run-time: a failed read is a device I/O error.
+  answer = CriticalAction::kFail;
+  dos_->SimulateDiskError(critical_code::kReadFault);
+  std::vector<uint8_t> dest(16);
+  EXPECT_EQ(dos_->files.Bload("PIC.GIF", dest), rt_error::kDeviceIoError);
+  dos_->UnregisterCriticalHandler(entry);
+}
+
+TEST_F(DosTest, Int21RegistersReachTheSameServices) {
+  Put("ONE.MOD", "M.K.");
+  auto put_string = [&](uint16_t seg, uint16_t off, const std::string& s) {
+    for (size_t i = 0; i <= s.size(); ++i) memory_.Write8(Linear(seg, off) + uint32_t(i), i < s.size() ? uint8_t(s[i]) : 0);
+  };
+  Regs r;
+  r.ax = 0x1A00, r.ds = 0x3000, r.dx = 0;
+  dos_->Int21(r);
+  put_string(0x3000, 0x100, "*.MOD");
+  r = {};
+  r.ax = 0x4E00, r.cx = 0, r.ds = 0x3000, r.dx = 0x100;
+  dos_->Int21(r);
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory_.Window(Linear(0x3000, dta::kName), 13).data())), "ONE.MOD");
+  r = {};
+  r.ax = 0x4F00;
+  dos_->Int21(r);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, dos_error::kNoMoreFiles);
+
+  put_string(0x3000, 0x100, "one.mod");
+  r = {};
+  r.ax = 0x3D00, r.ds = 0x3000, r.dx = 0x100;
+  dos_->Int21(r);
+  ASSERT_FALSE(r.carry);
+  const uint16_t handle = r.ax;
+  r = {};
+  r.ax = 0x3F00, r.bx = handle, r.cx = 100, r.ds = 0x3000, r.dx = 0x200;
+  dos_->Int21(r);
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(r.ax, 4);
+  EXPECT_EQ(memory_.Read32(Linear(0x3000, 0x200)), 0x2E4B2E4Du);  // "M.K."
+  r = {};
+  r.ax = 0x4202, r.bx = handle, r.cx = 0xFFFF, r.dx = 0xFFFE;  // end - 2
+  dos_->Int21(r);
+  EXPECT_EQ(r.ax, 2);
+  r = {};
+  r.ax = 0x3E00, r.bx = handle;
+  dos_->Int21(r);
+  EXPECT_FALSE(r.carry);
+
+  r = {};
+  r.ax = 0x4800, r.bx = 0xFFFF;
+  dos_->Int21(r);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, dos_error::kInsufficientMemory);
+  EXPECT_EQ(r.bx, 0);
+  r = {};
+  r.ax = 0x5900;
+  dos_->Int21(r);
+  EXPECT_EQ(r.ax, dos_error::kInsufficientMemory);
+
+  r = {};
+  r.ax = 0x4700, r.dx = 0, r.ds = 0x3000, r.si = 0x300;
+  dos_->Int21(r);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory_.Window(Linear(0x3000, 0x300), 64).data())), "SUITE");
+  r = {};
+  r.ax = 0x1900;
+  dos_->Int21(r);
+  EXPECT_EQ(r.al(), 2);
+}
+
+TEST_F(DosTest, ProgramStartResolvesTheSuitesOwnExecutables) {
+  const fs::path install = root_ / "bin";
+  fs::create_directory(install);
+  for (const char* p : {"tarstour", "glyforge", "pixsmith"}) {
+    Put(p, "#!/bin/sh\n", install);
+    fs::permissions(install / p, fs::perms::owner_all);
+  }
+  Put("arrowkit", "not executable", install);
+  Put("TARSTOUR.EXE", "in the current directory");
+  Put("qvconfig", "", root_);
+  fs::permissions(root_ / "qvconfig", fs::perms::owner_all);
+
+  DosConfig config = config_;
+  config.install_directory = install.string();
+  Dos dos(memory_, config);
+  struct Case {
+    const char* name;
+    uint16_t error;
+    std::string path;
+  } cases[] = {
+      {"TARSTOUR.EXE", 0, (install / "tarstour").string()},
+      {"glyforge.exe", 0, (install / "glyforge").string()},
+      {"PIXSMITH.EXE", 0, (install / "pixsmith").string()},
+      {"ARROWKIT.EXE", dos_error::kFileNotFound, ""},  // not executable
+      {"TARSTOUR", dos_error::kFileNotFound, ""},
+      {"QVCONFIG.EXE", dos_error::kFileNotFound, ""},  // no setting
+      {"COMMAND.COM", dos_error::kFileNotFound, ""},
+      {"..\\TARSTOUR.EXE", dos_error::kFileNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = "stale";
+    EXPECT_EQ(dos.ResolveProgram(c.name, path), c.error);
+    EXPECT_EQ(path, c.path);
+  }
+  config.qvconfig_path = (root_ / "qvconfig").string();
+  std::string path;
+  EXPECT_EQ(Dos(memory_, config).ResolveProgram("QVCONFIG.EXE", path), 0);
+  EXPECT_EQ(path, config.qvconfig_path);
+  config.install_directory.clear();
+  EXPECT_EQ(Dos(memory_, config).ResolveProgram("TARSTOUR.EXE", path), dos_error::kFileNotFound);
+}
+
+TEST(DosNameTest, WildcardTemplatesMatchAsDosMatches) {
+  struct Case {
+    const char* mask;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "README.TXT", true},    {"*.*", "README", true},      {"*", "README", true},
+      {"*", "README.TXT", false},     {"*.ICO", "KWZICON1.ICO", true}, {"*.ico", "A.PTR", false},
+      {"DB?.*", "DB.X", true},        {"DB?.*", "DBX.X", true},     {"DB?.*", "DBXY.X", false},
+      {"A*B.TXT", "AZZZ.TXT", true},  {"QVXPROFI.DB?", "QVXPROFI.DB", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + c.name);
+    FcbName pattern, name;
+    ASSERT_EQ(ParseDosName(c.mask, 'C', true, pattern), NameFault::kNone);
+    ASSERT_EQ(ParseDosName(c.name, 'C', false, name), NameFault::kNone);
+    EXPECT_EQ(FcbMatches(pattern, name), c.match);
+  }
+  FcbName f;
+  EXPECT_EQ(ParseDosName("longfilename.text", 'C', false, f), NameFault::kNone);
+  EXPECT_EQ(FcbToText(f), "LONGFILE.TEX");
+  EXPECT_FALSE(HostNameToFcb("longfilename.text", f));  // the host file is not that DOS file
+  EXPECT_FALSE(HostNameToFcb("trailing.", f));
+  EXPECT_TRUE(HostNameToFcb("newtemp.$$$", f));
+  EXPECT_EQ(FcbToText(f), "NEWTEMP.$$$");
+}
+
+}  // namespace
+}  // namespace qvx
