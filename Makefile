@@ -11,7 +11,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libpng-dev zlib1g-dev console-setup-linux \
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils x11-apps \
+  netpbm giflib-tools libgif-dev tecnoballz-data libxmp-dev
 
 .PHONY: deps build run check fuzz bench clean
 

@@ -57,6 +57,7 @@ MachineConfig MachineConfig::FromEnvironment() {
   if (const char* v = Env("QVX_POLL_US")) c.poll_slice_us = uint32_t(std::strtoul(v, nullptr, 0));
   if (const char* v = Env("QVX_QVCONFIG")) c.dos.qvconfig_path = v;
   if (const char* v = Env("QVX_INSTALL_DIR")) c.dos.install_directory = v;
+  c.sound = SoundConfig::FromEnvironment();
   return c;
 }
 
@@ -71,6 +72,7 @@ Machine::Machine(Host& host_, MachineConfig config_)
   PowerOn(memory, config.mouse);
   clock.SetTimeSource([this] { return host.NowUs(); });
   clock.SetStart(config.year, config.month, config.day, config.start_seconds);
+  sound.Connect(clock, config.sound);
 }
 
 uint8_t Machine::In(uint16_t port) {
@@ -137,13 +139,19 @@ std::string Machine::Inkey() {
   return keyboard.Inkey();
 }
 
+// The sample interrupt may write the BIOS tick count and vector 08h from
+// the audio thread, so the clock catches up with interrupts off.
 void Machine::Yield() {
   host.Yield(*this, config.poll_slice_us);
+  sound.Pump();
+  auto cli = sound.InterruptsOff();
   clock.Advance();
 }
 
 void Machine::Spin(uint32_t us) {
   host.Spin(*this, us);
+  sound.Pump();
+  auto cli = sound.InterruptsOff();
   clock.Advance();
 }
 

@@ -25,6 +25,7 @@ struct MachineConfig {
   DosConfig dos;
   enum class MouseVector { kDriver, kEmpty, kIret };
   MouseVector mouse = MouseVector::kDriver;
+  SoundConfig sound;              // QVX_SB, QVX_WAV
   uint32_t poll_slice_us = 1000;  // machine time one input poll yields
   // Date and time of day at power-on; negative seconds take the host's.
   int year = 1994, month = 6, day = 15;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace qvx {
 
 struct ModPlayer;
+
+// A sparkle image (toolbox/sparkle.h): 16 x 21 integers holding a GET block.
+using SparkleImage = std::array<int16_t, 16 * 21>;
 
 enum class Variant { kPanelEditor, kIconEditor, kPointerEditor, kDemo };
 
@@ -53,6 +57,37 @@ struct Toolbox {
   // failure beeps once and sets the error flag to 5 (callers reset it).
   bool file_trap_armed = false;
   int16_t error_flag = 0;
+
+  // Sparkle image 1 (twincap2.req) and image 2 (twincap4.req), read once at start-up.
+  std::array<SparkleImage, 2> sparkle_images{};
+
+  // Held state and button word of BTNHIT, CHECKBOX and CHECKSW, one pair
+  // each for the whole run, shared by all their calls.
+  int16_t btnhit_held = 0, btnhit_buttons = 0;
+  int16_t checkbox_held = 0, checkbox_buttons = 0;
+  int16_t checksw_held = 0, checksw_buttons = 0;
+
+  // Directory put in front of icon names (empty: the current directory).
+  std::string icon_directory;
+
+  // What the text entry field reads besides its arguments. The panel
+  // run-time sets them: the requester or test-run panel being shown, the
+  // designed panel's menu bar and frame boxes, the field colour of the
+  // dialog's field, the sparkle flag (a test-run panel with sparklers), and
+  // the flag of the running menu bar definition editor.
+  std::string current_panel_name;
+  std::string panel_menu_bar;
+  int16_t close_box_x = 0, close_box_y = 0, help_box_x = 0, help_box_y = 0;
+  int16_t second_colour = 0;
+  int16_t sparkle_flag = 0;
+  int16_t menu_editor_active = 0;
+  // The sparkler list the field's idle timer plays (the run-time's own list
+  // and count; nothing plays while they are unset).
+  std::span<const std::string> idle_sparklers{};
+  const int16_t* idle_sparkler_count = nullptr;
+  // The field's idle timer, which carries over from one field to the next.
+  int16_t idle_armed = 0;
+  int32_t idle_armed_seconds = 0;
 
   // The MOD player (toolbox/mod_player.h), made at its first call.
   std::shared_ptr<ModPlayer> mod_player;

@@ -28,20 +28,20 @@ class PrinterDacs {
 
   void Out(uint16_t port, uint8_t value) {
     for (size_t i = 0; i < kBases.size(); ++i) {
-      if (port == kBases[i]) data_[i] = value;
+      if (port == kBases[i]) {
+        level_ += float(int(value) - int(data_[i])) / 128.0f;
+        data_[i] = value;
+      }
       if (port == kBases[i] + 2) control_[i] = value;
     }
   }
 
-  float Level() const {
-    float sum = 0.0f;
-    for (uint8_t d : data_) sum += float(int(d) - 128) / 128.0f;
-    return sum;
-  }
+  float Level() const { return level_; }  // the three ladders' sum
 
  private:
   std::array<uint8_t, 3> data_ = {0x80, 0x80, 0x80};
   std::array<uint8_t, 3> control_ = {0x0C, 0x0C, 0x0C};
+  float level_ = 0.0f;
 };
 
 }  // namespace qvx

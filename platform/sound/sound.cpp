@@ -72,6 +72,11 @@ std::vector<Sound::PortAccess> Sound::TakePortLog() {
 
 uint8_t Sound::In(uint16_t port) {
   uint8_t value = 0xFF;  // an undecoded port reads the floating bus
+  if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
+    value = sb_.In(uint16_t(port - config_.sound_blaster_port));
+    if (log_ports_) Log(port, value, false);
+    return value;
+  }
   if (port >= 0x40 && port <= 0x43) {
     return clock_ ? clock_->PitIn(port) : 0xFF;
   } else if (port == 0x61) {
@@ -92,6 +97,12 @@ uint8_t Sound::In(uint16_t port) {
 }
 
 void Sound::Out(uint16_t port, uint8_t value) {
+  if (port < 0x40) return;  // the interrupt controller's acknowledge (20h) and the like
+  if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
+    sb_.Out(uint16_t(port - config_.sound_blaster_port), value);
+    if (log_ports_) Log(port, value, true);
+    return;
+  }
   if (port >= 0x40 && port <= 0x43) {
     if (clock_) clock_->PitOut(port, value);
     return;
@@ -114,46 +125,76 @@ void Sound::Out(uint16_t port, uint8_t value) {
 float Sound::RunPeriod(uint32_t period_clocks, bool interrupt) {
   if (interrupt) {
     clock_->RunTimerInterrupt();
-    interrupts_run_.fetch_add(1, std::memory_order_relaxed);
+    // One writer (under the lock): a plain store, no locked add per sample.
+    interrupts_run_.store(interrupts_run_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   }
-  // The speaker's DC coupling: a one-pole high-pass near 20 Hz.
+  float dacs = sb_.Level() + lpt_.Level();
+  // The speaker's DC coupling: a one-pole high-pass near 20 Hz (skipped
+  // once it has settled with the speaker off).
+  if (!speaker_.On() && dc_x_ == 0.0f && std::fabs(dc_y_) < 1e-6f) {
+    speaker_.EndPeriod(period_clocks);
+    dc_y_ = 0.0f;
+    return dacs;
+  }
   float x = speaker_.EndPeriod(period_clocks);
-  float r = 1.0f - 6.2832f * 20.0f * float(period_clocks) / float(Pit::kHz);
-  dc_y_ = x - dc_x_ + std::max(r, 0.0f) * dc_y_;
+  if (period_clocks != dc_period_) {
+    dc_period_ = period_clocks;
+    dc_r_ = std::max(1.0f - 6.2832f * 20.0f * float(period_clocks) / float(Pit::kHz), 0.0f);
+  }
+  dc_y_ = x - dc_x_ + dc_r_ * dc_y_;
   dc_x_ = x;
-  return dc_y_ * kSpeakerLevel + sb_.Level() + lpt_.Level();
+  return dc_y_ * kSpeakerLevel + dacs;
 }
 
 void Sound::RenderLocked(std::span<int16_t> out) {
-  const uint32_t rate = config_.host_rate_hz;
-  for (int16_t& sample : out) {
-    uint64_t t = frames_done_ * Pit::kHz / rate;
-    bool has_irq = clock_->HasTimerInterrupt();
-    while (t >= next_irq_clock_) {
+  const uint64_t rate = config_.host_rate_hz;
+  // Times in timer clocks x host rate, so a frame is exactly kHz of them.
+  uint64_t t = frames_done_ * Pit::kHz;
+  uint64_t next = next_irq_clock_ * rate;
+  uint64_t start = period_start_ * rate;
+  float inverse = 1.0f / float(double(period_clocks_) * double(rate));
+  bool has_irq = clock_->HasTimerInterrupt();
+  if (beep_frames_left_ == 0 && beeps_pending_.load(std::memory_order_relaxed) > 0) {
+    beeps_pending_.fetch_sub(1, std::memory_order_relaxed);
+    beep_frames_left_ = uint32_t(rate / 4);
+  }
+  const float step = float(Pit::kHz);
+  size_t i = 0;
+  while (i < out.size()) {
+    while (t >= next) {
       uint32_t divisor = clock_->Channel0Divisor();
       uint32_t clocks = divisor ? divisor : 65536;
       prev_level_ = cur_level_;
-      cur_level_ = has_irq ? RunPeriod(clocks, true) : RunPeriod(clocks, false);
+      cur_level_ = RunPeriod(clocks, has_irq);
       period_start_ = next_irq_clock_;
-      period_clocks_ = clocks;
       next_irq_clock_ += clocks;
+      next += uint64_t(clocks) * rate;
+      if (clocks != period_clocks_) {
+        period_clocks_ = clocks;
+        inverse = 1.0f / float(double(clocks) * double(rate));
+      }
+      start = period_start_ * rate;
       has_irq = clock_->HasTimerInterrupt();
     }
-    // Linear between the last two periods' levels, one period late.
-    float phase = float(t - period_start_) / float(period_clocks_);
-    float level = prev_level_ + (cur_level_ - prev_level_) * std::min(phase, 1.0f);
-    if (beep_frames_left_ == 0 && beeps_pending_.load(std::memory_order_relaxed) > 0) {
-      beeps_pending_.fetch_sub(1, std::memory_order_relaxed);
-      beep_frames_left_ = rate / 4;
+    // The frames up to the next interrupt, linear between the last two
+    // periods' levels (one period late).
+    size_t n = size_t(std::min<uint64_t>((next - t + Pit::kHz - 1) / Pit::kHz, out.size() - i));
+    const float a = prev_level_, d = cur_level_ - prev_level_;
+    float phase = float(t - start) * inverse;
+    const float dphase = step * inverse;
+    for (size_t k = 0; k < n; ++k, phase += dphase) {
+      float level = a + d * std::min(phase, 1.0f);
+      if (beep_frames_left_ > 0) {
+        --beep_frames_left_;
+        level += ((beep_frames_left_ * kBeepHz * 2 / rate) & 1) ? kBeepLevel : -kBeepLevel;
+      }
+      float v = std::clamp(level, -1.0f, 1.0f) * kOutputGain;
+      out[i + k] = int16_t(v >= 0 ? v + 0.5f : v - 0.5f);
     }
-    if (beep_frames_left_ > 0) {
-      --beep_frames_left_;
-      level += ((beep_frames_left_ * kBeepHz * 2 / rate) & 1) ? kBeepLevel : -kBeepLevel;
-    }
-    float v = std::clamp(level, -1.0f, 1.0f) * kOutputGain;
-    sample = int16_t(std::lrint(v));
-    ++frames_done_;
+    i += n;
+    t += uint64_t(n) * Pit::kHz;
   }
+  frames_done_ += out.size();
   if (!out.empty()) last_out_ = out.back();
 }
 

@@ -124,6 +124,8 @@ class Sound {
   uint32_t period_clocks_ = 65536;
   float prev_level_ = 0.0f, cur_level_ = 0.0f;
   float dc_x_ = 0.0f, dc_y_ = 0.0f;   // the speaker cone's DC coupling
+  float dc_r_ = 0.0f;
+  uint32_t dc_period_ = 0;
   uint32_t beep_frames_left_ = 0;
   int16_t last_out_ = 0;
 

@@ -331,7 +331,9 @@ TEST(GifView, HeaderRefusals) {
     EXPECT_EQ(GIFERROR(rig.t()), c.error);
     if (c.error) {
       EXPECT_EQ(rig.Pixel(0, 0), 1) << "nothing drawn";
-      if (!c.after_palette) EXPECT_EQ(rig.m().video.Attribute().palette, palette_before) << "palette alone";
+      if (!c.after_palette) {
+        EXPECT_EQ(rig.m().video.Attribute().palette, palette_before) << "palette alone";
+      }
     }
     // The fuzzer's path gives the same verdict.
     EXPECT_EQ(DecodeGif(BuildGif(c.spec)).error, c.error);

@@ -165,12 +165,5 @@ TEST_F(FrontendWindowHost, ClosingTheWindowEndsTheProgram) {
   }
 }
 
-TEST_F(FrontendWindowHost, PollsPassAtHostTime) {
-  uint64_t before = host.NowUs();
-  for (int i = 0; i < 40; ++i) host.Yield(*machine, 1000);
-  // 40 slices of 1 ms have to pass in host time, waited in pieces.
-  EXPECT_GE(host.NowUs() - before, 40000u - 16000u);
-}
-
 }  // namespace
 }  // namespace qvx

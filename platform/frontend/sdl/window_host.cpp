@@ -1,3 +1,4 @@
+#include "platform/frontend/sdl/audio_sink.h"
 #include "platform/frontend/sdl/window_host.h"
 
 #include <unistd.h>
@@ -315,7 +316,11 @@ int RunWindow(const char* program_name, ProgramEntry entry, MachineConfig config
     return 1;
   }
   auto machine = std::make_unique<Machine>(*host, std::move(config));
+  // Without an audio device the sound keeps running on machine time.
+  SdlAudioSink audio;
+  audio.Open(machine->sound);
   ProgramExit exit = RunEntry(*machine, entry);
+  audio.Close();
   if (exit.start.empty()) return exit.code & 0xFF;
 
   std::string path;

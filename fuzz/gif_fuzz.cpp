@@ -1,0 +1,46 @@
+// The GIF decoder on hostile bytes: into memory, and onto the screen through
+// a window and offsets taken from the input's first 12 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/machine.h"
+#include "toolbox/gif.h"
+#include "toolbox/toolbox.h"
+
+namespace {
+
+class NullHost : public qvx::Host {
+ public:
+  uint64_t NowUs() override { return now_us; }
+  void Yield(qvx::Machine&, uint32_t slice_us) override { now_us += slice_us; }
+  bool IsHeadless() const override { return true; }
+  uint64_t now_us = 0;
+};
+
+struct Rig {
+  NullHost host;
+  qvx::Machine m{host, qvx::MachineConfig{}};
+  qvx::Toolbox t{m, qvx::Variant::kPanelEditor};
+  Rig() {
+    qvx::Regs r;
+    r.ax = 0x0010;
+    m.Int10(r);
+  }
+};
+
+int16_t Word(const uint8_t* p) { return int16_t(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Rig* rig = new Rig;
+  if (size < 12) return 0;
+  qvx::DecodeGif({data + 12, size - 12});
+  qvx::GifWindow w;
+  if (!qvx::GIFCLIP(Word(data), Word(data + 2), Word(data + 4), Word(data + 6), Word(data + 8), Word(data + 10), w))
+    return 0;
+  qvx::GifMemoryInput in({data + 12, size - 12});
+  if (in.Fill()) qvx::GifShow(rig->t, in, w, 0);
+  return 0;
+}
