@@ -15,13 +15,6 @@ void INGIF(Designer&) {}
 void INICO(Designer&) {}
 void INMOD(Designer&) {}
 void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
-void LINE(Designer&) {}
-void CIRCLE(Designer&) {}
-void PAINT(Designer&) {}
-void TEXT(Designer&) {}
-void DRAWBOX(Designer&, int16_t) {}
-void TECHBOX(Designer&) {}
-void SIZZLE(Designer&) {}
 void FIELDDEF(Designer&) {}
 void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}

@@ -24,6 +24,10 @@ void TEXT(Designer& d);
 void DRAWBOX(Designer& d, int16_t kind);
 void TECHBOX(Designer& d);
 void SIZZLE(Designer& d);
+// The rubber band shared with the picture imports: top-left corner out,
+// the bottom-right corner left in the mouse position.
+void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel);
+void WAITCLIK(Designer& d, int16_t& x, int16_t& y);
 void FIELDDEF(Designer& d);
 void SWCHDEF(Designer& d);
 void BUTNDEF(Designer& d);

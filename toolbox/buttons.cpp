@@ -1,8 +1,246 @@
 #include "toolbox/buttons.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos/dos_errors.h"
+#include "toolbox/filetrap.h"
+#include "toolbox/fill.h"
+#include "toolbox/pointer.h"
+#include "toolbox/text.h"
+
 namespace qvx {
 
-// Icons arrive with the buttons and check boxes; until then nothing is drawn.
-void PUTICON(Toolbox&, int16_t, int16_t, const std::string&) {}
+namespace {
+
+// floor(a / 2) for any sign.
+int HalfDown(int a) { return a >= 0 ? a / 2 : -((-a + 1) / 2); }
+
+// a / 2 to the nearest integer, halves to the even neighbour.
+int HalfToEven(int a) {
+  const int down = HalfDown(a);
+  if (a % 2 == 0) return down;
+  return down % 2 == 0 ? down : down + 1;
+}
+
+void ShowArrow(Toolbox& t) { MOUSEPTR(t, 2); }
+
+// The four strokes of the check mark; the long ones reach above the box
+// and past its right edge.
+struct Stroke {
+  int x1, y1, x2, y2;
+};
+constexpr Stroke kMark[] = {{1, 4, 4, 7}, {2, 4, 5, 7}, {4, 7, 12, -1}, {5, 7, 13, -1}};
+
+void DrawMark(Toolbox& t, int16_t y, int16_t x, int16_t colour) {
+  for (const Stroke& s : kMark) t.m.gfx.Line(x + s.x1, y + s.y1, x + s.x2, y + s.y2, colour);
+}
+
+// Wipes the mark in the colour found just right of the box, then draws
+// the box again.
+void ClearMark(Toolbox& t, int16_t y, int16_t x, int16_t fill, int16_t bottom_right, int16_t top_left) {
+  for (const Stroke& s : kMark) {
+    const int background = t.m.gfx.Point(x + 13, y);
+    t.m.gfx.Line(x + s.x1, y + s.y1, x + s.x2, y + s.y2, background);
+  }
+  SMLPANEL(t, y, x, int16_t(y + 8), int16_t(x + 11), 8, bottom_right, top_left);
+  SMLPANEL(t, y, x, int16_t(y + 8), int16_t(x + 11), fill, bottom_right, top_left);
+}
+
+void WaitForRelease(Toolbox& t) {
+  if (t.variant == Variant::kPointerEditor) {
+    t.m.Spin(100000);  // that program's copy counts a pause instead
+  } else {
+    WAITUP(t);
+  }
+}
+
+bool IsBlankName(const std::string& name) { return name == std::string(8, ' '); }
+
+// A failed name or open under the trap the program has: the panel editor
+// clears the mark right away, the icon editor's trap only beeps.
+void Trapped(Toolbox& t, uint16_t error) {
+  switch (t.variant) {
+    case Variant::kPanelEditor:
+      FILETRAP(t, error);
+      t.error_flag = 0;
+      break;
+    case Variant::kIconEditor: {
+      const int16_t kept = t.error_flag;
+      FILETRAP(t, error);
+      t.error_flag = kept;
+      break;
+    }
+    case Variant::kDemo:
+    case Variant::kPointerEditor:
+      break;  // no trap armed
+  }
+}
+
+}  // namespace
+
+void ButtonCaptionAt(int16_t x, int16_t w, int16_t y, int16_t h, size_t caption_length, int16_t& cx,
+                     int16_t& cy) {
+  cx = int16_t(x + HalfDown(w - 8 * int(caption_length)) - 5);
+  cy = int16_t(y + HalfToEven(h - 6));
+}
+
+void DRAWBTN(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int16_t h, int16_t colour,
+             const std::string& caption) {
+  SMLPANEL(t, int16_t(y - 3), int16_t(x - 4), int16_t(y + h + 3), int16_t(x + w + 4), 8, 0, 7);
+  SMLPANEL(t, y, x, int16_t(y + h), int16_t(x + w), colour, 7, 0);
+  SMLPANEL(t, int16_t(y + 1), int16_t(x + 1), int16_t(y + h - 1), int16_t(x + w - 1), colour, 0, 7);
+  int16_t cx = 0, cy = 0;
+  ButtonCaptionAt(x, w, y, h, caption.size(), cx, cy);
+  PUTTXT(t, caption, int16_t(cx + 1), int16_t(cy + 1), 0);
+  PUTTXT(t, caption, cx, cy, 15);
+}
+
+void ButtonStep(bool inside, int16_t& held, int16_t& buttons, int16_t& click) {
+  if (click == 1 || click == 2) {
+    held = click;
+    click = 0;
+    buttons = 0;
+  }
+  if (inside && buttons == 1) {
+    held = 1;
+    click = 0;
+    return;
+  }
+  if (inside && buttons == 0 && held == 1) {
+    click = 1;
+    held = 0;
+  }
+  if (inside && buttons == 2) {
+    held = 2;
+    click = 0;
+  } else if (inside && buttons == 0 && held == 2) {
+    click = 2;
+    held = 0;
+  }
+}
+
+void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour,
+              int16_t& held, int16_t& buttons, int16_t& click) {
+  MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+  ShowArrow(t);
+  const bool inside = left < t.mouse_x && t.mouse_x < right && top < t.mouse_y && t.mouse_y < bottom;
+  ButtonStep(inside, held, buttons, click);
+  if ((click == 1 || click == 2) && colour < 17) {
+    MOUSEPTR(t, 0);
+    SMLPANEL(t, top, left, bottom, right, colour, 7, 0);
+  }
+  ShowArrow(t);
+}
+
+void BTNHIT(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t& result, int16_t click) {
+  int16_t c = click;
+  if (t.variant == Variant::kPointerEditor) {
+    int16_t held = 0, buttons = 0;
+    BTNPRESS(t, top, left, bottom, right, 17, held, buttons, c);
+  } else {
+    BTNPRESS(t, top, left, bottom, right, 17, t.btnhit_held, t.btnhit_buttons, c);
+  }
+  result = c;
+}
+
+void CHECKBOX(Toolbox& t, int16_t y, int16_t x, int16_t& state, int16_t fill, int16_t bottom_right,
+              int16_t top_left, int16_t mark, int16_t click) {
+  int16_t c = click;
+  BTNPRESS(t, y, x, int16_t(y + 8), int16_t(x + 11), 17, t.checkbox_held, t.checkbox_buttons, c);
+  if (c != 1) return;  // a right click does not toggle
+  if (state == 0) {
+    state = 1;
+    WaitForRelease(t);
+    MOUSEPTR(t, 0);
+    DrawMark(t, y, x, mark);
+  } else if (state == 1) {
+    state = 0;
+    WaitForRelease(t);
+    MOUSEPTR(t, 0);
+    ClearMark(t, y, x, fill, bottom_right, top_left);
+  } else {
+    return;
+  }
+  ShowArrow(t);
+}
+
+void CHECKSW(Toolbox& t, int16_t y, int16_t x, int16_t state, int16_t fill, int16_t bottom_right,
+             int16_t top_left, int16_t mark, int16_t click) {
+  int16_t c = click;
+  BTNPRESS(t, y, x, int16_t(y + 8), int16_t(x + 11), 17, t.checksw_held, t.checksw_buttons, c);
+  MOUSEPTR(t, 0);
+  if (state == 1) {
+    DrawMark(t, y, x, mark);
+  } else if (state == 0) {
+    ClearMark(t, y, x, fill, bottom_right, top_left);
+  }
+  ShowArrow(t);
+}
+
+IconFault LoadIcon(Toolbox& t, const std::string& file_name, IconBlock& block, uint16_t& dos_error) {
+  dos_error = 0;
+  Dos& dos = t.m.dos;
+  if (dos.CheckName(file_name, false) != NameFault::kNone) {
+    dos_error = rt_error::kBadFileName;
+    return IconFault::kMissing;
+  }
+  // Only looked at, never created: an open that made the file would have
+  // to delete it again, and could not tell it from an empty file the user
+  // already had.
+  uint16_t handle = 0;
+  if (uint16_t e = dos.Open(file_name, dos_access::kRead, handle)) {
+    if (e != dos_error::kFileNotFound) dos_error = FileStatements::FromDosError(e);
+    return IconFault::kMissing;
+  }
+  std::vector<uint8_t> bytes(kIconFileBytes);
+  uint32_t total = 0;
+  while (total < bytes.size()) {
+    uint32_t got = 0;
+    const uint16_t e = dos.Read(handle, std::span<uint8_t>(bytes).subspan(total), got);
+    if (e) {
+      dos.Close(handle);
+      dos_error = FileStatements::FromDosError(e);
+      return IconFault::kMissing;
+    }
+    if (got == 0) break;
+    total += got;
+  }
+  dos.Close(handle);
+  bytes.resize(total);
+  return ReadIconFile(bytes, block);
+}
+
+void PUTICON(Toolbox& t, int16_t x, int16_t y, const std::string& name) {
+  if (name.empty()) return;
+  if (name == "NOOP" && t.variant != Variant::kIconEditor) return;
+  if (IsBlankName(name) && t.variant != Variant::kPointerEditor) return;
+  const bool prefixed = t.variant == Variant::kPanelEditor || t.variant == Variant::kDemo;
+  const std::string file_name = (prefixed ? t.icon_directory : std::string()) + name + ".ICO";
+  IconBlock block{};
+  uint16_t error = 0;
+  const IconFault fault = LoadIcon(t, file_name, block, error);
+  if (error != 0) {
+    Trapped(t, error);
+    return;
+  }
+  if (fault != IconFault::kNone) {
+    // The icon editor's load of a damaged image fails under its run-long trap.
+    const bool damaged = fault != IconFault::kMissing && fault != IconFault::kEmpty;
+    if (damaged && t.variant == Variant::kIconEditor) Trapped(t, rt_error::kBadFileMode);
+    return;
+  }
+  if (t.variant == Variant::kPointerEditor) MOUSEPTR(t, 0);
+  t.m.gfx.Put(x, y, block, PutAction::kPset);
+}
+
+void UNSCRAM(std::string& text) {
+  for (char& c : text) c = char(uint8_t(uint8_t(c) - kCodingShift));
+}
+
+void SCRAM(std::string& text) {
+  for (char& c : text)
+    if (uint8_t(c) < 128) c = char(uint8_t(uint8_t(c) + kCodingShift));
+}
 
 }  // namespace qvx

@@ -54,7 +54,9 @@ TEST(ToolboxText, ShadowThenTextLaterColourWins) {
   PUTTXT(r.t, "H", 99, 99, 15);
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col)
-      if (GlyphBit('H', row, col)) EXPECT_EQ(r.Px(99 + 9 + col, 99 + row), 15);
+      if (GlyphBit('H', row, col)) {
+        EXPECT_EQ(r.Px(99 + 9 + col, 99 + row), 15);
+      }
 }
 
 TEST(ToolboxText, OtherProgramsDrawFromTheFontBuffer) {

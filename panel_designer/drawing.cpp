@@ -1,0 +1,327 @@
+// The Graphics menu's drawing commands: each follows the mouse on the live
+// screen, draws its element at once and appends its element line.
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <vector>
+#include <string>
+
+#include "panel_designer/commands.h"
+#include "panel_runtime/element_lines.h"
+#include "panel_runtime/render.h"
+#include "toolbox/fill.h"
+#include "toolbox/pointer.h"
+#include "toolbox/text.h"
+#include "toolbox/textedit.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr char kEsc[] = "\x1B";
+
+// A number field: its digits, zero-filled on the left to the width.
+std::string Field(int value, int16_t width) {
+  std::string s = std::to_string(value < 0 ? -value : value);
+  PADFIELD(s, "0", 0, width);
+  return s;
+}
+
+// Two-digit colour fields cannot hold codes 100-153; store the colour that
+// draws the same instead, so the line reads back as it looks.
+std::string ColourField(int code, int drawn_as) { return Field(code >= 100 ? drawn_as : code, 2); }
+
+void Append(Designer& d, const std::string& line) {
+  PanelRuntime& rt = d.rt;
+  if (rt.element_count >= int16_t(rt.elements.size())) return;  // the list's 200 lines are full
+  rt.elements[size_t(rt.element_count)] = line;
+  ++rt.element_count;
+}
+
+void Hide(Toolbox& t) { MOUSEPTR(t, 0); }
+void Arrow(Toolbox& t) { MOUSEPTR(t, 2); }
+void Save(Toolbox& t) { t.m.gfx.Pcopy(0, 1); }
+void Restore(Toolbox& t) { t.m.gfx.Pcopy(1, 0); }
+void ClipTo(Toolbox& t, int x1, int y1, int x2, int y2) { t.m.gfx.View(x1, y1, x2, y2); }
+void Unclip(Toolbox& t) { t.m.gfx.ViewOff(); }
+
+int16_t Poll(Toolbox& t) {
+  int16_t buttons = 0;
+  MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+  return buttons;
+}
+
+int LineColour(int code) { return code > 15 ? 15 : code; }
+
+}  // namespace
+
+void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
+  Toolbox& t = d.tb;
+  Hide(t);
+  Restore(t);
+  Arrow(t);
+  int16_t px = 0, py = 0;
+  bool anchored = false;
+  for (;;) {
+    const std::string key = t.m.Inkey();
+    const int16_t buttons = Poll(t);
+    t.mouse_y = int16_t(std::clamp<int>(t.mouse_y, 35, 341));
+    t.mouse_x = int16_t(std::clamp<int>(t.mouse_x, 6, 634));
+    const bool moved = t.mouse_x != px || t.mouse_y != py;
+    if (buttons == 1 && !anchored && moved) {
+      Hide(t);
+      Save(t);
+      anchored = true;
+      y1 = t.mouse_y;
+      x1 = t.mouse_x;
+      Arrow(t);
+    }
+    if (anchored && moved) {
+      Hide(t);
+      Restore(t);
+      t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, 15, LineKind::kBox, 0xAAAA);
+      Arrow(t);
+    }
+    if (buttons == 0 && anchored) break;
+    px = t.mouse_x;
+    py = t.mouse_y;
+    if (key == kEsc) {
+      cancel = 1;
+      break;
+    }
+  }
+  Hide(t);
+  Restore(t);
+  if (y1 > t.mouse_y) std::swap(y1, t.mouse_y);
+  if (x1 > t.mouse_x) std::swap(x1, t.mouse_x);
+  if (t.mouse_x - 5 < x1 || t.mouse_y - 5 < y1) cancel = 1;
+}
+
+void WAITCLIK(Designer& d, int16_t& x, int16_t& y) {
+  Toolbox& t = d.tb;
+  for (;;) {
+    const int16_t buttons = Poll(t);
+    Arrow(t);
+    x = t.mouse_x;
+    y = t.mouse_y;
+    if (buttons == 1) return;
+  }
+}
+
+void DRAWBOX(Designer& d, int16_t kind) {
+  Toolbox& t = d.tb;
+  int16_t y1 = 0, x1 = 0, cancel = 0;
+  RUBRBOX(d, y1, x1, cancel);
+  if (cancel == 0) {
+    const int16_t y2 = t.mouse_y, x2 = t.mouse_x, code = d.current_colour;
+    const std::string corners = Field(y1, 3) + Field(x1, 3) + Field(y2, 3) + Field(x2, 3) + Field(code, 3);
+    if (kind >= 1 && kind <= 4) {
+      int16_t br = 0, tl = 7;
+      if (kind == 2) br = 7, tl = 0;
+      if (kind == 3) br = 0, tl = 0;
+      if (kind == 4) br = code, tl = code;
+      SMLPANEL(t, y1, x1, y2, x2, code, br, tl);
+      Append(d, "02" + corners + ColourField(br, 16) + ColourField(tl, 16));
+    } else if (kind == 5) {
+      SHADPANL(t, y1, x1, y2, x2, code);
+      Append(d, "04" + corners);
+    } else if (kind == 6) {
+      BEVLPANL(t, y1, x1, y2, x2, code);
+      Append(d, "05" + corners);
+    }
+  }
+  Hide(t);
+  Save(t);
+}
+
+void TECHBOX(Designer& d) {
+  Toolbox& t = d.tb;
+  int16_t y1 = 0, x1 = 0, cancel = 0;
+  RUBRBOX(d, y1, x1, cancel);
+  if (cancel == 0) {
+    const int16_t top = int16_t(y1 + 5), left = int16_t(x1 + 6);
+    const int16_t bottom = int16_t(t.mouse_y - 5), right = int16_t(t.mouse_x - 6);
+    BIGPANEL(t, top, left, bottom, right, d.current_colour, 0, 7);
+    Append(d, "03" + Field(top, 3) + Field(left, 3) + Field(bottom, 3) + Field(right, 3) +
+                  Field(d.current_colour, 3) + "0007");
+  }
+  Hide(t);
+  SHOWPANL(d.rt, 0);
+  Save(t);
+}
+
+void LINE(Designer& d) {
+  Toolbox& t = d.tb;
+  Hide(t);
+  Save(t);
+  ClipTo(t, 6, 35, 634, 340);
+  bool anchored = false;
+  int16_t x1 = 0, y1 = 0;
+  for (;;) {
+    const std::string key = t.m.Inkey();
+    if (key == kEsc) break;
+    const int16_t buttons = Poll(t);
+    Arrow(t);
+    if (buttons == 1 && !anchored) {
+      Hide(t);
+      Save(t);
+      anchored = true;
+      x1 = t.mouse_x;
+      y1 = t.mouse_y;
+    }
+    if (anchored) {
+      Hide(t);
+      Restore(t);
+      t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, LineColour(d.current_colour));
+      Hide(t);
+    }
+    if (buttons == 0 && anchored) {
+      const int code = d.current_colour;
+      if (code <= 16) {
+        t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, LineColour(code));
+        Append(d, "13" + Field(x1, 3) + Field(y1, 3) + Field(t.mouse_x, 3) + Field(t.mouse_y, 3) + Field(code, 2));
+      } else if (code == 17) {
+        t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, 12);
+      }
+      break;
+    }
+  }
+  Hide(t);
+  Save(t);
+  Unclip(t);
+}
+
+void CIRCLE(Designer& d) {
+  Toolbox& t = d.tb;
+  Hide(t);
+  Restore(t);
+  ClipTo(t, 6, 35, 634, 340);
+  bool anchored = false;
+  int16_t cx = 0, cy = 0, radius = 0;
+  for (;;) {
+    const std::string key = t.m.Inkey();
+    if (key == kEsc) break;
+    const int16_t buttons = Poll(t);
+    Arrow(t);
+    if (buttons == 1 && !anchored) {
+      Hide(t);
+      Save(t);
+      anchored = true;
+      cx = t.mouse_x;
+      cy = t.mouse_y;
+    }
+    if (anchored && t.mouse_y < t.mouse_x) radius = int16_t(std::abs(cx - t.mouse_x));
+    if (anchored && t.mouse_y > t.mouse_x) radius = int16_t(std::abs(cy - t.mouse_y));
+    if (anchored) {
+      Hide(t);
+      Restore(t);
+      t.m.gfx.Circle(cx, cy, radius, LineColour(d.current_colour));
+      Arrow(t);
+    }
+    if (buttons == 0 && anchored) {
+      Hide(t);
+      t.m.gfx.Circle(cx, cy, radius, LineColour(d.current_colour));
+      Arrow(t);
+      Append(d, "14" + Field(cx, 3) + Field(cy, 3) + Field(radius, 3) +
+                    ColourField(d.current_colour, LineColour(d.current_colour)));
+      break;
+    }
+  }
+  Hide(t);
+  Save(t);
+  Unclip(t);
+}
+
+void PAINT(Designer& d) {
+  Toolbox& t = d.tb;
+  Arrow(t);
+  ClipTo(t, 6, 35, 634, 341);
+  bool pressed = false;
+  for (;;) {
+    const std::string key = t.m.Inkey();
+    if (key == kEsc) break;
+    const int16_t buttons = Poll(t);
+    Arrow(t);
+    if (buttons == 1) pressed = true;
+    if (pressed) Hide(t);
+    if (buttons == 0 && pressed) {
+      const int code = d.current_colour;
+      if (code > 15) break;
+      t.m.gfx.Paint(t.mouse_x, t.mouse_y, code, code);
+      Append(d, "01" + Field(t.mouse_x, 3) + Field(t.mouse_y, 3) + Field(code, 2));
+      break;
+    }
+  }
+  Save(t);
+  Arrow(t);
+  Unclip(t);
+  SHOWPANL(d.rt, 0);
+}
+
+void TEXT(Designer& d) {
+  Toolbox& t = d.tb;
+  Hide(t);
+  Restore(t);
+  for (;;) {
+    const int16_t buttons = Poll(t);
+    Arrow(t);
+    if (buttons == 1 && t.mouse_x >= 6 && t.mouse_x <= 624 && t.mouse_y >= 35 && t.mouse_y <= 341) break;
+  }
+  const int16_t x0 = t.mouse_x;
+  int16_t line_y = int16_t(t.mouse_y - 5);
+  WAITUP(t);
+  Hide(t);
+  const int16_t width = int16_t((640 - x0) / 8);
+  d.second_colour = 17;
+  for (;;) {
+    std::string text;
+    std::string valid;
+    int16_t error_flag = 0, esc = 0, exit_code = 0, function_key = 0;
+    TEXTEDIT(t, int16_t(line_y - 8), int16_t(x0 + 8), width, 0, "000000000000", d.second_colour, error_flag, esc,
+             exit_code, function_key, text, valid);
+    if (text.find_first_not_of(' ') != std::string::npos) {
+      line_y = int16_t(line_y - 7);
+      Append(d, "12" + text + "\xBA" + Field(x0, 3) + Field(line_y, 3) +
+                    ColourField(d.current_colour, d.current_colour & 15));
+      Hide(t);
+      PUTTXT(t, text, x0, line_y, d.current_colour);
+    }
+    if (esc == 1 || exit_code == 5) break;
+    line_y = int16_t(line_y + 17);
+    if (line_y >= 330) break;
+  }
+  Hide(t);
+  Save(t);
+}
+
+void SIZZLE(Designer& d) {
+  Toolbox& t = d.tb;
+  PanelRuntime& rt = d.rt;
+  std::vector<int16_t> saved(16 * 21);
+  bool drawn = false;
+  int16_t px = 0, py = 0;
+  Hide(t);
+  for (;;) {
+    const int16_t buttons = Poll(t);
+    const int16_t x = t.mouse_x, y = t.mouse_y;
+    if (x < 11 || x > 627 || y < 25 || y > 322) continue;
+    if (buttons == 1) {
+      const std::string line = "SET SPARKLER( " + std::to_string(x) + ", " + std::to_string(y) + ")";
+      Append(d, line);
+      if (rt.sparkler_count + 1 < int16_t(rt.sparklers.size())) {
+        ++rt.sparkler_count;
+        rt.sparklers[size_t(rt.sparkler_count)] = line.substr(14, 8);
+      }
+      break;
+    }
+    if (drawn) t.m.gfx.Put(px - 10, py - 25, std::span<const int16_t>(saved), PutAction::kPset);
+    if (t.m.Inkey() == kEsc) break;
+    t.m.gfx.GetInto(x - 10, y - 25, x + 11, y + 26, std::span<int16_t>(saved));
+    drawn = true;
+    t.m.gfx.Put(x - 10, y - 25, std::span<const int16_t>(t.sparkle_images[1]), PutAction::kOr);
+    px = x;
+    py = y;
+  }
+}
+
+}  // namespace qvx

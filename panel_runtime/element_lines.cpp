@@ -1,0 +1,219 @@
+#include "panel_runtime/element_lines.h"
+
+#include "toolbox/val.h"
+
+namespace qvx {
+
+namespace {
+
+// The string functions of the compiler's run-time, 1-based. Where the
+// run-time would stop with "Illegal function call" (a start before the
+// line, a negative length) these give the nearest harmless answer: a start
+// below 1 counts as 1 and a negative length gives "".
+int Instr(std::string_view s, int start, std::string_view pattern) {
+  if (start < 1) start = 1;
+  if (size_t(start) > s.size()) return 0;
+  const size_t at = s.find(pattern, size_t(start - 1));
+  return at == std::string_view::npos ? 0 : int(at) + 1;
+}
+
+std::string_view Mid(std::string_view s, int start, int length = 1 << 30) {
+  if (start < 1) start = 1;
+  if (length <= 0 || size_t(start) > s.size()) return {};
+  return s.substr(size_t(start - 1), size_t(length));
+}
+
+std::string_view Right(std::string_view s, size_t n) { return n >= s.size() ? s : s.substr(s.size() - n); }
+
+std::string RTrim(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+Element Make(ElementKind kind, bool source_form = false, std::array<int16_t, 7> v = {}) {
+  Element e;
+  e.kind = kind;
+  e.source_form = source_form;
+  e.v = v;
+  return e;
+}
+
+bool Begins(std::string_view s, std::string_view keyword) { return s.substr(0, keyword.size()) == keyword; }
+
+// A fixed column field of a coded line.
+int16_t Field(std::string_view s, int column, int width) { return IntVal(Mid(s, column, width)); }
+
+constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kTextEnd = "\xBA";  // CHR$(186) ends the text of a code-12 line
+
+// The values of a CALL form: the first from the first blank found from 6
+// characters before the first comma, then one after each following comma
+// for `after_commas` commas. Returns the position of the next comma.
+int CallValues(std::string_view s, int after_commas, Element& e) {
+  int comma = Instr(s, 1, ",");
+  e.v[0] = IntVal(Mid(s, Instr(s, comma - 6, " ")));
+  for (int k = 1; k <= after_commas; ++k) {
+    e.v[size_t(k)] = IntVal(Mid(s, comma + 1));
+    comma = Instr(s, comma + 1, ",");
+  }
+  return comma;
+}
+
+Element Panel(std::string_view s, ElementKind kind, int values) {
+  Element e = Make(kind, true);
+  const int last = CallValues(s, values - 2, e);
+  e.v[size_t(values - 1)] = IntVal(Mid(s, last + 1, 3));  // the 3 characters after the last comma
+  return e;
+}
+
+Element SourcePaint(std::string_view s) {
+  Element e = Make(ElementKind::kPaint, true);
+  const int comma = Instr(s, 1, ",");
+  e.v[0] = IntVal(Mid(s, Instr(s, comma - 5, "(") + 1));
+  e.v[1] = IntVal(Mid(s, comma + 1));
+  e.v[2] = IntVal(Mid(s, Instr(s, comma, ")") + 2, 3));
+  return e;
+}
+
+Element SourceText(std::string_view s) {
+  Element e = Make(ElementKind::kText, true);
+  const int open = Instr(s, 1, kQuote);
+  const int close = Instr(s, open + 2, kQuote);
+  e.name = std::string(Mid(s, open + 1, close - open - 1));
+  const int from = close + 2;  // behind the quote and its comma
+  const int c1 = Instr(s, from, ",");
+  e.v[0] = IntVal(Mid(s, from, c1 - from));
+  const int c2 = Instr(s, c1 + 1, ",");
+  e.v[1] = IntVal(Mid(s, c1 + 1, c2 - c1 - 1));
+  const int paren = Instr(s, c2 + 1, ")");
+  e.v[2] = IntVal(Mid(s, c2 + 1, paren - c2 - 1));
+  return e;
+}
+
+Element SourceLine(std::string_view s) {
+  Element e = Make(ElementKind::kLine, true);
+  const int c1 = Instr(s, 1, ",");
+  e.v[0] = IntVal(Mid(s, Instr(s, c1 - 6, "(") + 1));
+  e.v[1] = IntVal(Mid(s, c1 + 1));
+  const int p1 = Instr(s, c1 + 1, ")");  // behind it ")-("
+  e.v[2] = IntVal(Mid(s, p1 + 3));
+  const int c2 = Instr(s, p1 + 1, ",");
+  e.v[3] = IntVal(Mid(s, c2 + 1));
+  const int p2 = Instr(s, c2 + 1, ")");  // behind it "),"
+  e.v[4] = IntVal(Mid(s, p2 + 2));
+  return e;
+}
+
+Element SourceCircle(std::string_view s) {
+  Element e = Make(ElementKind::kCircle, true);
+  e.v[0] = IntVal(Mid(s, Instr(s, 1, "(") + 1));
+  e.v[1] = IntVal(Mid(s, Instr(s, 1, ",") + 1));
+  const int close = Instr(s, 1, "),");
+  e.v[2] = IntVal(Mid(s, close + 2));
+  e.v[3] = IntVal(Mid(s, Instr(s, close + 2, ",") + 2));
+  return e;
+}
+
+Element CodedPanel(std::string_view s, ElementKind kind, bool colours) {
+  Element e = Make(kind);
+  e.v = {Field(s, 3, 3), Field(s, 6, 3), Field(s, 9, 3), Field(s, 12, 3), Field(s, 15, 3), 0, 0};
+  if (colours) {
+    e.v[5] = Field(s, 18, 2);
+    e.v[6] = Field(s, 20, 2);
+  }
+  return e;
+}
+
+Element CodedPicture(std::string_view s, ElementKind kind) {
+  Element e = Make(kind);
+  e.name = RTrim(Mid(s, 3, 8));
+  e.v = {Field(s, 11, 3), Field(s, 14, 3), Field(s, 17, 3), Field(s, 20, 3),
+         Field(s, 23, 4), Field(s, 27, 4), Field(s, 31, 1)};
+  return e;
+}
+
+}  // namespace
+
+Element ReadElementLine(std::string_view s) {
+  const std::string_view code = s.substr(0, 2);
+  if (Begins(s, "NOOP")) return Make(ElementKind::kNoop);
+  if (Begins(s, "SET SPARKLER(")) return Make(ElementKind::kSparkler);
+  if (Begins(s, "PAINT")) return SourcePaint(s);
+  if (code == "01") return Make(ElementKind::kPaint, false, {Field(s, 3, 3), Field(s, 6, 3), Field(s, 9, 2)});
+  if (Begins(s, "CALL SMLPANEL")) return Panel(s, ElementKind::kSmallPanel, 7);
+  if (code == "02") return CodedPanel(s, ElementKind::kSmallPanel, true);
+  if (Begins(s, "CALL BIGPANEL")) {
+    Element e = Make(ElementKind::kFramedPanel, true);
+    CallValues(s, 5, e);
+    e.v[6] = IntVal(Right(s, 2));  // a single digit and the closing parenthesis
+    return e;
+  }
+  if (code == "03") return CodedPanel(s, ElementKind::kFramedPanel, true);
+  if (Begins(s, "CALL SHADPANL")) return Panel(s, ElementKind::kShadowPanel, 5);
+  if (code == "04") return CodedPanel(s, ElementKind::kShadowPanel, false);
+  if (Begins(s, "CALL BEVLPANL")) return Panel(s, ElementKind::kBevelPanel, 5);
+  if (code == "05") return CodedPanel(s, ElementKind::kBevelPanel, false);
+  // The outline and zone boxes are small panels with the colour code taken
+  // from the last 3 characters; their borders are 1 and 1, or the code itself.
+  // The nine-letter "CALL ZONEPANEL" of the requester tokens is not among them.
+  const bool outline = Begins(s, "CALL OUTPANEL");
+  if (outline || Begins(s, "CALL ZONEPANL")) {
+    Element e = Make(ElementKind::kSmallPanel, true);
+    CallValues(s, 3, e);
+    const int16_t colour = IntVal(Right(s, 3));
+    e.v[4] = colour;
+    e.v[5] = e.v[6] = outline ? int16_t(1) : colour;
+    return e;
+  }
+  if (code == "08") {
+    Element e = Make(ElementKind::kIcon);
+    e.name = RTrim(Mid(s, 3, 8));
+    e.v[0] = Field(s, 14, 3);
+    e.v[1] = Field(s, 11, 3);
+    return e;
+  }
+  if (code == "09") return CodedPicture(s, ElementKind::kPcxPicture);
+  if (code == "10") return CodedPicture(s, ElementKind::kGifPicture);
+  if (code == "11") {
+    Element e = Make(ElementKind::kMusic);
+    e.name = RTrim(Mid(s, 3, 8));
+    e.v[0] = Field(s, 11, 1);
+    e.v[1] = Field(s, 12, 1);
+    e.v[2] = Field(s, 13, 1);
+    return e;
+  }
+  if (Begins(s, "CALL PUTTXT")) return SourceText(s);
+  if (code == "12") {
+    // Without its end mark the text has no place to be drawn at.
+    const int end = Instr(s, 3, kTextEnd);
+    if (end == 0) return Make(ElementKind::kNothing);
+    Element e = Make(ElementKind::kText);
+    e.name = std::string(Mid(s, 3, end - 3));
+    e.v[0] = Field(s, end + 1, 3);
+    e.v[1] = Field(s, end + 4, 3);
+    e.v[2] = Field(s, end + 7, 2);
+    return e;
+  }
+  if (Begins(s, "LINE")) return SourceLine(s);
+  if (code == "13")
+    return Make(ElementKind::kLine, false, {Field(s, 3, 3), Field(s, 6, 3), Field(s, 9, 3), Field(s, 12, 3), Field(s, 15, 2)});
+  if (Begins(s, "Circle (")) return SourceCircle(s);
+  if (code == "14")
+    return Make(ElementKind::kCircle, false, {Field(s, 3, 3), Field(s, 6, 3), Field(s, 9, 3), Field(s, 12, 2)});
+  return Make(ElementKind::kNothing);
+}
+
+void PADFIELD(std::string& text, const std::string& fill, int16_t side, int16_t width) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+  } else {
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, first);
+  }
+  if (fill.empty() || (side != 0 && side != 1) || width <= 0 || text.size() >= size_t(width)) return;
+  const std::string pad(size_t(width) - text.size(), fill[0]);
+  text = side == 1 ? text + pad : pad + text;
+}
+
+}  // namespace qvx

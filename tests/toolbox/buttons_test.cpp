@@ -1,0 +1,451 @@
+#include "toolbox/buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos/memimage.h"
+#include "toolbox/fill.h"
+#include "toolbox/pointer.h"
+#include "toolbox/text.h"
+#include "toolbox_fixture.h"
+
+namespace qvx {
+namespace {
+
+namespace fs = std::filesystem;
+using rig::Rig;
+
+// ---------------------------------------------------------------- BTNPRESS state machine
+
+TEST(ToolboxButtons, PressStateMachine) {
+  struct Poll {
+    bool inside;
+    int16_t buttons;
+    int16_t click_after;  // what the poll reports
+  };
+  struct Case {
+    const char* label;
+    int16_t click_in;  // the caller's click before the first poll
+    std::vector<Poll> polls;
+    int16_t held_after;
+  } cases[] = {
+      {"left down and up inside", 0, {{true, 1, 0}, {true, 0, 1}}, 0},
+      {"right down and up inside", 0, {{true, 2, 0}, {true, 0, 2}}, 0},
+      {"down inside, released outside, back with no button", 0,
+       {{true, 1, 0}, {false, 1, 0}, {false, 0, 0}, {true, 0, 1}}, 0},
+      {"down outside, up inside", 0, {{false, 1, 0}, {true, 0, 0}}, 0},
+      {"a click is reported again while the pointer stays inside", 0,
+       {{true, 1, 0}, {true, 0, 1}, {true, 0, 1}, {true, 0, 1}}, 0},
+      {"leaving after a click keeps it held", 0, {{true, 1, 0}, {true, 0, 1}, {false, 0, 0}}, 1},
+      {"both buttons hold nothing", 0, {{true, 3, 0}, {true, 0, 0}}, 0},
+      {"a recognised click ignores the buttons of the poll", 1, {{true, 1, 1}}, 0},
+      {"a recognised click outside is kept as held", 2, {{false, 0, 0}, {true, 0, 2}}, 0},
+      {"left down again after a click starts over", 0, {{true, 1, 0}, {true, 0, 1}, {true, 1, 0}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    int16_t held = 0, click = c.click_in;
+    for (size_t i = 0; i < c.polls.size(); ++i) {
+      SCOPED_TRACE("poll " + std::to_string(i));
+      int16_t buttons = c.polls[i].buttons;
+      ButtonStep(c.polls[i].inside, held, buttons, click);
+      EXPECT_EQ(click, c.polls[i].click_after);
+    }
+    EXPECT_EQ(held, c.held_after);
+  }
+}
+
+// Polls BTNPRESS over (100, 50)-(130, 150) until the script has run out.
+int16_t PollUntilClick(Rig& r, int16_t colour, int polls) {
+  int16_t held = 0, buttons = 0, click = 0;
+  for (int i = 0; i < polls && click == 0; ++i) BTNPRESS(r.t, 100, 50, 130, 150, colour, held, buttons, click);
+  return click;
+}
+
+TEST(ToolboxButtons, PressedLookOnlyBelowColour17) {
+  for (int16_t colour : {4, 16, 17, 40}) {
+    SCOPED_TRACE(colour);
+    Rig r(Variant::kPanelEditor, "move 100 115\ndown L\nwait 2\nup L\n");
+    EXPECT_EQ(PollUntilClick(r, colour, 50), 1);
+    EXPECT_EQ(r.t.mouse_x, 100);
+    const bool pressed = colour < 17;
+    EXPECT_EQ(r.Px(50, 100), pressed ? 0 : 0);      // top-left edge colour 0 (or untouched black)
+    EXPECT_EQ(r.Px(150, 130), pressed ? 7 : 0);     // bottom-right edge colour 7
+    if (colour == 4) EXPECT_EQ(r.Px(100, 115), 4);  // the face
+  }
+}
+
+TEST(ToolboxButtons, BtnHitSharesItsHeldState) {
+  // The press is seen by one rectangle, the release by the same rectangle
+  // in a later call: the shared state carries it.
+  Rig r(Variant::kPanelEditor, "move 60 60\ndown L\nwait 2\nup L\nwait 2\n");
+  int16_t result = 0;
+  for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t, 50, 50, 70, 70, result, 0);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(r.Px(50, 50), 0);  // no pressed look
+}
+
+TEST(ToolboxButtons, PointerEditorBtnHitForgetsBetweenCalls) {
+  Rig r(Variant::kPointerEditor, "move 60 60\ndown L\nwait 2\nup L\nwait 2\n");
+  int16_t result = 0;
+  for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t, 50, 50, 70, 70, result, 0);
+  EXPECT_EQ(result, 0);
+}
+
+// ---------------------------------------------------------------- DRAWBTN
+
+TEST(ToolboxButtons, CaptionPlacement) {
+  struct Case {
+    int16_t w, h;
+    size_t n;
+    int16_t dx, dy;
+  } cases[] = {
+      {80, 15, 2, 27, 4},   // 4.5 goes to 4
+      {80, 13, 2, 27, 4},   // 3.5 goes to 4
+      {80, 17, 2, 27, 6},   // 5.5 goes to 6
+      {80, 11, 2, 27, 2},   // 2.5 goes to 2
+      {81, 16, 0, 35, 5},   // floor(40.5) - 5
+      {41, 5, 6, -9, 0},    // floor(-3.5) = -4; -0.5 goes to 0
+      {40, 3, 6, -9, -2},   // -1.5 goes to -2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " n=" + std::to_string(c.n));
+    int16_t cx = 0, cy = 0;
+    ButtonCaptionAt(100, c.w, 200, c.h, c.n, cx, cy);
+    EXPECT_EQ(cx - 100, c.dx);
+    EXPECT_EQ(cy - 200, c.dy);
+  }
+}
+
+TEST(ToolboxButtons, DrawbtnPanelsAndShadowedCaption) {
+  Rig a, b;
+  DRAWBTN(a.t, 3, 99, 100, 80, 200, 15, 4, "Ok");
+  // The same by hand: outer frame, sunken face, raised inner panel, the
+  // caption in black one pixel right and down, then in white.
+  SMLPANEL(b.t, 197, 96, 218, 184, 8, 0, 7);
+  SMLPANEL(b.t, 200, 100, 215, 180, 4, 7, 0);
+  SMLPANEL(b.t, 201, 101, 214, 179, 4, 0, 7);
+  PUTTXT(b.t, "Ok", 128, 205, 0);
+  PUTTXT(b.t, "Ok", 127, 204, 15);
+  for (int y = 190; y < 225; ++y)
+    for (int x = 90; x < 190; ++x)
+      if (a.Px(x, y) != b.Px(x, y)) FAIL() << "first difference at " << x << "," << y;
+  // White caption pixels lie in the cells from cx + 9 (x 136..151, rows 204..211).
+  int white = 0;
+  for (int y = 204; y <= 211; ++y)
+    for (int x = 136; x <= 151; ++x) white += a.Px(x, y) == 15;
+  EXPECT_GT(white, 10);
+}
+
+// ---------------------------------------------------------------- check boxes
+
+constexpr int16_t kBoxX = 300, kBoxY = 100;
+
+void DrawBox(Rig& r) {
+  rig::Flood(r.m(), 9);
+  SMLPANEL(r.t, kBoxY, kBoxX, kBoxY + 8, kBoxX + 11, 1, 7, 0);
+}
+
+std::vector<uint8_t> Area(Rig& r) {
+  std::vector<uint8_t> px;
+  for (int y = kBoxY - 4; y <= kBoxY + 12; ++y)
+    for (int x = kBoxX - 4; x <= kBoxX + 18; ++x) px.push_back(r.Px(x, y));
+  return px;
+}
+
+TEST(ToolboxButtons, CheckboxTogglesOnAClickInside) {
+  Rig r(Variant::kPanelEditor, "move 305 104\n");
+  DrawBox(r);
+  MOUSEPOS(r.t, r.t.mouse_x, r.t.mouse_y, r.t.checkbox_buttons);  // the script's move
+  const std::vector<uint8_t> clean = Area(r);
+  int16_t state = 0;
+  CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(r.Px(kBoxX + 1, kBoxY + 4), 12);   // short stroke
+  EXPECT_EQ(r.Px(kBoxX + 13, kBoxY - 1), 12);  // the long stroke's tip, outside the box
+  CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(Area(r), clean);  // wiped in the background colour and the box drawn again
+  EXPECT_EQ(r.t.pointer_mode, 2);
+}
+
+TEST(ToolboxButtons, CheckboxIgnoresOutsideAndRightClicks) {
+  struct Case {
+    const char* label;
+    const char* script;
+    int16_t click;
+  } cases[] = {
+      {"pointer outside, click 1", "move 400 200\n", 1},
+      {"pointer inside, right click", "move 305 104\n", 2},
+      {"pointer on the edge", "move 300 104\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(Variant::kPanelEditor, c.script);
+    DrawBox(r);
+    MOUSEPOS(r.t, r.t.mouse_x, r.t.mouse_y, r.t.checkbox_buttons);
+    const std::vector<uint8_t> before = Area(r);
+    int16_t state = 1;
+    CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, c.click);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(Area(r), before);
+  }
+}
+
+TEST(ToolboxButtons, ChecksMarkOnEmptyScreenIsFourStrokes) {
+  Rig a, b;
+  CHECKSW(a.t, kBoxY, kBoxX, 1, 1, 7, 0, 12, 0);
+  b.m().gfx.Line(kBoxX + 1, kBoxY + 4, kBoxX + 4, kBoxY + 7, 12);
+  b.m().gfx.Line(kBoxX + 2, kBoxY + 4, kBoxX + 5, kBoxY + 7, 12);
+  b.m().gfx.Line(kBoxX + 4, kBoxY + 7, kBoxX + 12, kBoxY - 1, 12);
+  b.m().gfx.Line(kBoxX + 5, kBoxY + 7, kBoxX + 13, kBoxY - 1, 12);
+  EXPECT_EQ(Area(a), Area(b));
+  int16_t kept = 1;
+  CHECKSW(a.t, kBoxY, kBoxX, kept, 1, 7, 0, 12, 1);  // state is only read
+  EXPECT_EQ(kept, 1);
+}
+
+TEST(ToolboxButtons, ChecksStateZeroWipesTheMark) {
+  Rig r(Variant::kPanelEditor, "move 400 200\n");
+  DrawBox(r);
+  const std::vector<uint8_t> clean = Area(r);
+  CHECKSW(r.t, kBoxY, kBoxX, 1, 1, 7, 0, 12, 0);
+  EXPECT_NE(Area(r), clean);
+  CHECKSW(r.t, kBoxY, kBoxX, 0, 1, 7, 0, 12, 0);
+  EXPECT_EQ(Area(r), clean);
+}
+
+// ---------------------------------------------------------------- icons
+
+// A folder of its own that is the machine's current directory.
+class IconDir {
+ public:
+  IconDir() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::temp_directory_path() /
+            ("qvx_icon_" + std::string(info->name()) + "_" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(path_);
+  }
+  ~IconDir() { fs::remove_all(path_); }
+  MachineConfig Config() const {
+    MachineConfig c;
+    c.dos.host_directory = path_.string();
+    return c;
+  }
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         std::streamsize(bytes.size()));
+  }
+  bool Exists(const std::string& name) const { return fs::exists(path_ / name); }
+  uintmax_t Size(const std::string& name) const { return fs::file_size(path_ / name); }
+  size_t Count() const { return size_t(std::distance(fs::directory_iterator(path_), fs::directory_iterator())); }
+
+ private:
+  fs::path path_;
+};
+
+// An icon as the icon editor saves it: a picture at (87, 86), its GET
+// block as a memory image, and 7 bytes after the image.
+std::vector<uint8_t> IconFile(Rig& painter) {
+  Gfx& g = painter.m().gfx;
+  g.Line(87, 86, 136, 125, 3, LineKind::kFilledBox);
+  g.Line(87, 86, 136, 125, 14);
+  g.Line(88, 120, 130, 90, 12);
+  g.Pset(136, 125, 15);
+  g.Pset(87, 125, 9);
+  std::vector<uint8_t> block = g.Get(87, 86, 136, 125);
+  EXPECT_EQ(block.size(), kIconBlockBytes);
+  block.resize(kIconImageLength + 7, 0x55);
+  std::vector<uint8_t> file = WriteMemoryImage(0x2000, 0, std::span<const uint8_t>(block).first(kIconImageLength));
+  file.insert(file.end(), 7, 0xEE);
+  EXPECT_EQ(file.size(), kIconFileBytes);
+  return file;
+}
+
+bool ScreenBlank(Rig& r) {
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (r.Px(x, y) != 0) return false;
+  return true;
+}
+
+TEST(ToolboxButtons, PuticonDrawsAValidIcon) {
+  IconDir dir;
+  Rig painter;
+  dir.Write("KWZICON1.ICO", IconFile(painter));
+  Rig r(Variant::kPanelEditor, {}, dir.Config());
+  rig::Flood(r.m(), 5);
+  PUTICON(r.t, 480, 183, "kwzicon1");
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 50; ++x)
+      ASSERT_EQ(r.Px(480 + x, 183 + y), painter.Px(87 + x, 86 + y)) << x << "," << y;
+  EXPECT_EQ(r.Px(479, 183), 5);  // nothing beside it
+  EXPECT_EQ(r.Px(530, 183), 5);
+  EXPECT_EQ(r.Px(480, 223), 5);
+  EXPECT_EQ(r.m().sound.BeepCount(), 0);
+}
+
+TEST(ToolboxButtons, PuticonSkipsMissingAndEmptyFilesAndLeavesThem) {
+  IconDir dir;
+  dir.Write("EMPTY.ICO", {});
+  for (Variant v : {Variant::kPanelEditor, Variant::kIconEditor, Variant::kPointerEditor, Variant::kDemo}) {
+    SCOPED_TRACE(int(v));
+    Rig r(v, {}, dir.Config());
+    r.t.file_trap_armed = true;
+    PUTICON(r.t, 10, 10, "MISSING");
+    PUTICON(r.t, 10, 10, "EMPTY");
+    EXPECT_TRUE(ScreenBlank(r));
+    EXPECT_FALSE(dir.Exists("MISSING.ICO"));  // never created
+    ASSERT_TRUE(dir.Exists("EMPTY.ICO"));     // the user's file stays
+    EXPECT_EQ(dir.Size("EMPTY.ICO"), 0u);
+    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(r.m().sound.BeepCount(), 0);
+    EXPECT_EQ(r.t.error_flag, 0);
+  }
+}
+
+TEST(ToolboxButtons, PuticonSkipsDamagedIcons) {
+  Rig painter;
+  const std::vector<uint8_t> good = IconFile(painter);
+  auto with = [&](size_t at, uint8_t value) {
+    std::vector<uint8_t> f = good;
+    f[at] = value;
+    return f;
+  };
+  auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + long(size)); };
+  struct Case {
+    const char* label;
+    std::vector<uint8_t> file;
+    IconFault fault;
+  } cases[] = {
+      {"not a memory image", with(0, 0xFE), IconFault::kBadMark},
+      {"width 51", with(7, 51), IconFault::kBadSize},
+      {"height 41", with(9, 41), IconFault::kBadSize},
+      {"width in the high byte", with(8, 1), IconFault::kBadSize},
+      {"length word too small", with(6, 0), IconFault::kBadLength},
+      {"header only", cut(7), IconFault::kShort},
+      {"cut in the last row", cut(7 + kIconBlockBytes - 1), IconFault::kShort},
+      {"one byte", cut(1), IconFault::kShort},
+  };
+  IconDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir.Write("BAD.ICO", c.file);
+    IconBlock block{};
+    EXPECT_EQ(ReadIconFile(c.file, block), c.fault) << IconFaultName(ReadIconFile(c.file, block));
+    Rig r(Variant::kPanelEditor, {}, dir.Config());
+    PUTICON(r.t, 10, 10, "BAD");
+    EXPECT_TRUE(ScreenBlank(r));
+    EXPECT_EQ(dir.Size("BAD.ICO"), c.file.size());
+    // The icon editor's run-long trap beeps at a file it cannot load.
+    Rig icon(Variant::kIconEditor, {}, dir.Config());
+    icon.t.file_trap_armed = true;
+    PUTICON(icon.t, 10, 10, "BAD");
+    EXPECT_TRUE(ScreenBlank(icon));
+    EXPECT_EQ(icon.m().sound.BeepCount(), 1);
+  }
+}
+
+TEST(ToolboxButtons, PuticonAcceptsCutTailAndLongerImage) {
+  // The 7 bytes after the image are not needed, nor is the exact length.
+  Rig painter;
+  std::vector<uint8_t> file = IconFile(painter);
+  file.resize(kIconHeaderBytes + kIconBlockBytes);
+  IconBlock block{};
+  EXPECT_EQ(ReadIconFile(file, block), IconFault::kNone);
+  file[5] = 0xC8;  // length 2248 (a whole buffer saved)
+  file[6] = 0x08;
+  EXPECT_EQ(ReadIconFile(file, block), IconFault::kNone);
+}
+
+TEST(ToolboxButtons, PuticonNamesThatDrawNothing) {
+  IconDir dir;
+  Rig painter;
+  const std::vector<uint8_t> icon = IconFile(painter);
+  dir.Write("NOOP.ICO", icon);
+  struct Case {
+    const char* label;
+    Variant variant;
+    std::string name;
+    bool drawn;
+  } cases[] = {
+      {"NOOP in the panel editor", Variant::kPanelEditor, "NOOP", false},
+      {"NOOP in the demonstration", Variant::kDemo, "NOOP", false},
+      {"NOOP in the icon editor is a name", Variant::kIconEditor, "NOOP", true},
+      {"lower-case noop is a name", Variant::kPanelEditor, "noop", true},
+      {"eight blanks", Variant::kPanelEditor, std::string(8, ' '), false},
+      {"empty", Variant::kIconEditor, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(c.variant, {}, dir.Config());
+    PUTICON(r.t, 0, 0, c.name);
+    EXPECT_EQ(!ScreenBlank(r), c.drawn);
+  }
+  EXPECT_EQ(dir.Count(), 1u);
+}
+
+TEST(ToolboxButtons, PuticonBadNameGoesToTheTrap) {
+  IconDir dir;
+  struct Case {
+    Variant variant;
+    bool armed;
+    int beeps;
+  } cases[] = {
+      {Variant::kPanelEditor, true, 1},
+      {Variant::kPanelEditor, false, 0},
+      {Variant::kIconEditor, true, 1},
+      {Variant::kDemo, true, 0},  // arms no trap
+      {Variant::kPointerEditor, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.variant));
+    Rig r(c.variant, {}, dir.Config());
+    r.t.file_trap_armed = c.armed;
+    PUTICON(r.t, 0, 0, "A*B");
+    PUTICON(r.t, 0, 0, "..\\X");
+    EXPECT_EQ(r.m().sound.BeepCount(), 2 * c.beeps);
+    EXPECT_EQ(r.t.error_flag, 0);
+    EXPECT_TRUE(ScreenBlank(r));
+  }
+  EXPECT_EQ(dir.Count(), 0u);
+}
+
+TEST(ToolboxButtons, PointerEditorHidesThePointerBeforeDrawing) {
+  IconDir dir;
+  Rig painter;
+  dir.Write("P.ICO", IconFile(painter));
+  Rig r(Variant::kPointerEditor, {}, dir.Config());
+  MOUSEPTR(r.t, 2);
+  PUTICON(r.t, 0, 0, "P");
+  EXPECT_EQ(r.t.pointer_mode, 0);
+  EXPECT_FALSE(ScreenBlank(r));
+}
+
+// ---------------------------------------------------------------- coding shift
+
+TEST(ToolboxButtons, ScramAndUnscram) {
+  std::string all;
+  for (int c = 0; c < 128; ++c) all.push_back(char(c));
+  std::string s = all;
+  SCRAM(s);
+  EXPECT_EQ(uint8_t(s[0]), kCodingShift);
+  EXPECT_EQ(uint8_t(s[127]), 127 + kCodingShift);
+  UNSCRAM(s);
+  EXPECT_EQ(s, all);
+  std::string high = "\x80\xFF";
+  SCRAM(high);
+  EXPECT_EQ(high, "\x80\xFF");  // codes from 128 are left
+  std::string line = "ABC";
+  UNSCRAM(line);
+  EXPECT_EQ(line, std::string(1, char('A' - kCodingShift)) + char('B' - kCodingShift) + char('C' - kCodingShift));
+}
+
+}  // namespace
+}  // namespace qvx

@@ -1,0 +1,35 @@
+#pragma once
+// Text pictures and the installation files made from them.
+//
+// A text picture: '#' lines are comments; "size W H" gives the size;
+// "key C N" makes character C stand for colour N (0-9 and A-F stand for
+// themselves); then H rows of W characters, top row first.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvx::datagen {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // colour numbers, row by row
+};
+
+// Reads a text picture; on a fault returns false with `error` naming the line.
+bool ParsePicture(std::string_view text, Picture& out, std::string& error);
+
+// The graphics GET block of the picture: width and height words, then per
+// row the bytes of plane 0, 1, 2, 3 (bit 7 leftmost, padded with 0).
+std::vector<uint8_t> GetBlock(const Picture& p);
+
+// An icon file: the memory-image header (FDh, segment, offset, length 1131),
+// the 50 x 40 GET block and 7 bytes after it: 1138 bytes.
+std::vector<uint8_t> IconFile(const Picture& p);
+
+// A sparkle file: the 22 x 52 GET block as 16 x 21 integers, element
+// (i, j) being word i + 16 j, written one a line as PRINT # writes an
+// integer, i outside and j inside.
+std::string SparkleFile(const Picture& p);
+
+}  // namespace qvx::datagen
