@@ -21,8 +21,18 @@ struct Designer {
   int16_t marker_flag = 0;
 };
 
+// Everything a run of the panel editor keeps, in one place.
+struct Editor {
+  explicit Editor(Machine& m) : t(m, Variant::kPanelEditor), rt(t), d(t, rt) {}
+  Toolbox t;
+  PanelRuntime rt;
+  Designer d;
+};
+
 // Program entry of the panel editor: never returns.
 void EDITMAIN(Machine& m);
+// Its body, on state the caller owns (tests look at the lists afterwards).
+void RunEditor(Editor& e);
 
 void EDITLOOP(Designer& d);
 void CLEAR(Designer& d);

@@ -280,12 +280,18 @@ void EDITLOOP(Designer& d) {
 }
 
 void EDITMAIN(Machine& m) {
-  Toolbox t(m, Variant::kPanelEditor);
+  Editor e(m);
+  RunEditor(e);
+}
+
+void RunEditor(Editor& e) {
+  Toolbox& t = e.t;
+  PanelRuntime& rt = e.rt;
+  Designer& d = e.d;
+  Machine& m = t.m;
   m.gfx.Screen(9, 0, 0);
   ROMFONT(t);
   m.dos.SetMem(-16000);
-  PanelRuntime rt(t);
-  Designer d(t, rt);
   rt.element_count = 1;
   rt.sparkler_count = 1;
 

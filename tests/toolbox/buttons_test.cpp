@@ -45,7 +45,8 @@ TEST(ToolboxButtons, PressStateMachine) {
       {"both buttons hold nothing", 0, {{true, 3, 0}, {true, 0, 0}}, 0},
       {"a recognised click ignores the buttons of the poll", 1, {{true, 1, 1}}, 0},
       {"a recognised click outside is kept as held", 2, {{false, 0, 0}, {true, 0, 2}}, 0},
-      {"left down again after a click starts over", 0, {{true, 1, 0}, {true, 0, 1}, {true, 1, 0}}, 1},
+      // The carried click wins over this poll's buttons until the caller clears it.
+      {"pressing again while the click is carried in", 0, {{true, 1, 0}, {true, 0, 1}, {true, 1, 1}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -71,12 +72,13 @@ TEST(ToolboxButtons, PressedLookOnlyBelowColour17) {
   for (int16_t colour : {4, 16, 17, 40}) {
     SCOPED_TRACE(colour);
     Rig r(Variant::kPanelEditor, "move 100 115\ndown L\nwait 2\nup L\n");
+    rig::Flood(r.m(), 9);
     EXPECT_EQ(PollUntilClick(r, colour, 50), 1);
     EXPECT_EQ(r.t.mouse_x, 100);
     const bool pressed = colour < 17;
-    EXPECT_EQ(r.Px(50, 100), pressed ? 0 : 0);      // top-left edge colour 0 (or untouched black)
-    EXPECT_EQ(r.Px(150, 130), pressed ? 7 : 0);     // bottom-right edge colour 7
-    if (colour == 4) EXPECT_EQ(r.Px(100, 115), 4);  // the face
+    EXPECT_EQ(r.Px(50, 100), pressed ? 0 : 9);   // top-left edge
+    EXPECT_EQ(r.Px(150, 130), pressed ? 7 : 9);  // bottom-right edge
+    EXPECT_EQ(r.Px(100, 115), colour == 4 ? 4 : 9);
   }
 }
 

@@ -1,0 +1,161 @@
+// The Graphics menu's drawing commands, chosen from the menu bar and driven
+// by scripted mouse input.
+#include <gtest/gtest.h>
+
+#include "editor_rig.h"
+#include "panel_designer/commands.h"
+
+namespace qvx {
+namespace {
+
+using editor_rig::kEdit;
+using editor_rig::kGraphics;
+using editor_rig::Pick;
+
+// A press without movement does not anchor: press one pixel off, move onto
+// the first corner, drag to the second, release.
+std::string Drag(int x1, int y1, int x2, int y2) {
+  return "move " + std::to_string(x1 - 1) + " " + std::to_string(y1 - 1) + "\nwait 2\ndown L\nwait 2\nmove " +
+         std::to_string(x1) + " " + std::to_string(y1) + "\nwait 2\nmove " + std::to_string(x2) + " " +
+         std::to_string(y2) + "\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n";
+}
+
+class Drawing : public editor_rig::EditorRun {};
+
+TEST_F(Drawing, BoxKindsAppendTheirLines) {
+  struct Case {
+    const char* label;
+    int item;
+    std::string line;
+    uint8_t top_edge, fill;
+  } cases[] = {
+      {"zone", 8, "021001001502000000000", 0, 0},
+      {"outline", 9, "021001001502000000000", 0, 0},
+      {"shadow", 10, "04100100150200000", 7, 0},
+      {"inset", 11, "021001001502000000700", 0, 0},
+      {"relief", 12, "021001001502000000007", 7, 0},
+      {"bevel", 13, "05100100150200000", 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(Pick(kGraphics, c.item) + Drag(100, 100, 200, 150));
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Line(1), c.line);
+    EXPECT_EQ(Px(150, 100), c.top_edge);
+    EXPECT_EQ(Px(150, 125), c.fill);
+    EXPECT_EQ(Px(150, 160), 8);  // the work area around it
+    EXPECT_EQ(Px(150, 100, 1), c.top_edge);  // page 1 keeps the clean copy with the box
+  }
+}
+
+TEST_F(Drawing, RubberBandLeavesNoTraceAndClamps) {
+  // The frame passes (300, 120) on its way, then the drag leaves the work area.
+  Run(Pick(kGraphics, 12) + "move 99 99\nwait 2\ndown L\nwait 2\nmove 100 100\nwait 2\nmove 300 120\nwait 2\n"
+                            "move 700 400\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n");
+  EXPECT_EQ(Line(1), "021001003416340000007");
+  EXPECT_EQ(Px(300, 120), 0);    // inside the box now: its fill, no dotted frame
+  EXPECT_EQ(Px(200, 80), 8);     // above the box: untouched work area
+}
+
+TEST_F(Drawing, SmallBoxesAreCancelled) {
+  struct Case {
+    int dx, dy;
+    bool kept;
+  } cases[] = {{4, 40, false}, {5, 40, true}, {40, 4, false}, {40, 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + "x" + std::to_string(c.dy));
+    Run(Pick(kGraphics, 12) + Drag(100, 100, 100 + c.dx, 100 + c.dy));
+    EXPECT_EQ(Count(), c.kept ? 2 : 1);
+  }
+}
+
+TEST_F(Drawing, TechBoxShrinksItsRectangle) {
+  Run(Pick(kGraphics, 14) + Drag(100, 100, 200, 150));
+  EXPECT_EQ(Line(1), "031051061451940000007");
+  EXPECT_EQ(Px(101, 101), 0);  // the framed panel's fill, style 0: black
+}
+
+TEST_F(Drawing, LineCircleAndPaint) {
+  Run(Pick(kGraphics, 3) + "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 150\nwait 2\nup L\nwait 5\n"
+                           "move 300 300\nwait 5\n");
+  EXPECT_EQ(Line(1), "1310010020015000");
+  EXPECT_EQ(Px(100, 100), 0);
+  EXPECT_EQ(Px(200, 150), 0);
+
+  Run(Pick(kGraphics, 4) + "move 300 200\nwait 2\ndown L\nwait 2\nmove 340 210\nwait 2\nup L\nwait 5\n"
+                           "move 300 300\nwait 5\n");
+  EXPECT_EQ(Line(1), "1430020004000");
+  EXPECT_EQ(Px(340, 200), 0);  // the circle's rightmost pixel, radius 40
+
+  // Below the diagonal the vertical distance gives the radius.
+  Run(Pick(kGraphics, 4) + "move 100 200\nwait 2\ndown L\nwait 2\nmove 110 230\nwait 2\nup L\nwait 5\n"
+                           "move 300 300\nwait 5\n");
+  EXPECT_EQ(Line(1), "1410020003000");
+
+  Run(Pick(kGraphics, 6) + "move 300 200\nwait 2\ndown L\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n");
+  EXPECT_EQ(Line(1), "0130020000");
+  EXPECT_EQ(Px(10, 40), 0);  // colour 0 bounded only by the clip: the whole work area
+  EXPECT_EQ(Px(3, 40), 8);   // the desktop outside the clip is untouched
+}
+
+TEST_F(Drawing, TextLinesStepDown) {
+  Run(Pick(kGraphics, 5) + "click 100 100\nwait 5\ntype Hello\nkey ENTER\nwait 5\nkey ENTER\nwait 5\ntype Yo\n"
+                           "key ESC\nwait 5\nmove 300 300\nwait 5\n");
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(Line(1), "12Hello\xBA" "10008800");
+  EXPECT_EQ(Line(2), "12Yo\xBA" "10011500");  // 88 + 17 (empty entry) + 17, then up 7
+  EXPECT_EQ(editor().d.second_colour, 17);
+}
+
+TEST_F(Drawing, UndoRemovesTheLastOfThree) {
+  Run(Pick(kGraphics, 12) + Drag(100, 100, 200, 150) + Pick(kGraphics, 12) + Drag(300, 100, 400, 150) +
+      Pick(kGraphics, 3) + "move 100 250\nwait 2\ndown L\nwait 2\nmove 200 300\nwait 2\nup L\nwait 5\n" +
+      Pick(kEdit, 1) + "move 300 300\nwait 5\n");
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(Line(1).substr(0, 2), "02");
+  EXPECT_EQ(Line(2).substr(0, 14), "02100300150400");
+  EXPECT_TRUE(Line(3).empty());
+}
+
+
+TEST_F(Drawing, ColourCodeVariants) {
+  struct Case {
+    const char* label;
+    int16_t code;
+    int item;
+    std::string script;
+    std::string line;  // "" when nothing is stored
+    int x, y;
+    uint8_t colour;
+  } cases[] = {
+      {"line in code 17 is a guide", 17, 3, "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n",
+       "", 150, 100, 12},
+      {"line in code 16 draws 15", 16, 3, "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n",
+       "1310010020010016", 150, 100, 15},
+      {"dither paint does nothing", 40, 6, "move 300 200\nwait 2\ndown L\nwait 2\nup L\nwait 5\n", "", 300, 200, 8},
+      {"zone box in a dither code", 41, 8, Drag(100, 100, 200, 150), "021001001502000414141", 150, 125, 8},
+      {"circle in code 110", 110, 4, "move 300 200\nwait 2\ndown L\nwait 2\nmove 340 210\nwait 2\nup L\nwait 5\n",
+       "1430020004015", 340, 200, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // The palette dialog is not there yet: the colour is set before the run.
+    MachineConfig config;
+    Write("RUVEVOZI.TMP", "1");
+    config.dos.host_directory = dir_.string();
+    editor_.reset();
+    run_ = RunHeadless(
+        [this, &c](Machine& m) {
+          editor_ = std::make_unique<Editor>(m);
+          editor_->d.current_colour = c.code;
+          RunEditor(*editor_);
+        },
+        Pick(kGraphics, c.item) + c.script + "move 300 300\nwait 5\n", config);
+    EXPECT_EQ(Count(), c.line.empty() ? 1 : 2);
+    if (!c.line.empty()) EXPECT_EQ(Line(1), c.line);
+    EXPECT_EQ(Px(c.x, c.y), c.colour);
+  }
+}
+
+}  // namespace
+}  // namespace qvx

@@ -1,0 +1,71 @@
+#pragma once
+// Runs the panel editor headless in a scratch folder and keeps its lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "panel_designer/designer.h"
+#include "platform/frontend/runner.h"
+
+namespace qvx::editor_rig {
+
+namespace fs = std::filesystem;
+
+// The script that picks item `item` (1-based) of the menu whose title lies
+// around column `title_x` on the editor's bar, holding the button past the
+// menu's settle time and releasing over the item.
+inline std::string Pick(int title_x, int item) {
+  return "move " + std::to_string(title_x) + " 23\nwait 3\ndown L\nwait 300\nmove " + std::to_string(title_x) + " " +
+         std::to_string(10 * item + 30) + "\nwait 3\nup L\nwait 3\n";
+}
+constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
+
+class EditorRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("glyforge-" + std::string(info->test_suite_name()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    editor_.reset();
+    run_ = RunResult{};
+    fs::remove_all(dir_);
+  }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  // Runs the editor (no title requester) to the end of the script.
+  const RunResult& Run(const std::string& script, MachineConfig config = {}) {
+    Write("RUVEVOZI.TMP", "1");
+    config.dos.host_directory = dir_.string();
+    config.start_seconds = 36000.5;
+    HeadlessOptions options;
+    options.shot_directory = dir_.string();
+    editor_.reset();
+    run_ = RunHeadless(
+        [this](Machine& m) {
+          editor_ = std::make_unique<Editor>(m);
+          RunEditor(*editor_);
+        },
+        script, config, options);
+    return run_;
+  }
+
+  uint8_t Px(int x, int y, int page = 0) const { return run_.machine->video.Pixel(page, x, y); }
+  Editor& editor() { return *editor_; }
+  std::string Line(int i) const { return editor_->rt.elements[size_t(i)]; }
+  int Count() const { return editor_->rt.element_count; }
+
+  fs::path dir_;
+  RunResult run_;
+  std::unique_ptr<Editor> editor_;  // after run_, so it goes first
+};
+
+}  // namespace qvx::editor_rig
