@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "panel_runtime/runtime.h"
+#include "toolbox/music.h"
 
 namespace qvx {
 
@@ -36,7 +37,6 @@ void RunEditor(Editor& e);
 
 void EDITLOOP(Designer& d);
 void CLEAR(Designer& d);
-void STOPMOD(Toolbox& t);
 void EXITSCRN(Toolbox& t);
 
 // The editor's menu bar description: File, Edit, Import, Graphics, Interaction.

@@ -4,7 +4,6 @@
 #include "toolbox/buttons.h"
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
-#include "toolbox/modplayer.h"
 #include "toolbox/pointer.h"
 #include "toolbox/text.h"
 
@@ -82,14 +81,6 @@ void EXITSCRN(Toolbox& t) {
     if (buttons == 1 && t.mouse_x >= 72 && t.mouse_x <= 92 && t.mouse_y >= 45 && t.mouse_y <= 60) return;
     if (WholeSeconds(t) - start > 4) return;
   }
-}
-
-void STOPMOD(Toolbox& t) {
-  if (MODPLAYQ(t) == 0) return;
-  while ((t.m.In(0x3DA) & 0x08) == 0) {
-  }
-  MODUNHK(t);
-  MODFREE(t);
 }
 
 }  // namespace qvx

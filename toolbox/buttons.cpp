@@ -58,13 +58,18 @@ void WaitForRelease(Toolbox& t) {
 bool IsBlankName(const std::string& name) { return name == std::string(8, ' '); }
 
 // A failed name or open under the trap the program has: the panel editor
-// clears the mark right away, the icon editor's trap only beeps.
+// arms its file trap around the open and clears the mark right away; the
+// icon editor's run-long trap only beeps.
 void Trapped(Toolbox& t, uint16_t error) {
   switch (t.variant) {
-    case Variant::kPanelEditor:
+    case Variant::kPanelEditor: {
+      const bool was_armed = t.file_trap_armed;
+      t.file_trap_armed = true;
       FILETRAP(t, error);
+      t.file_trap_armed = was_armed;
       t.error_flag = 0;
       break;
+    }
     case Variant::kIconEditor: {
       const int16_t kept = t.error_flag;
       FILETRAP(t, error);

@@ -60,6 +60,7 @@ struct Form {
   bool tune_beep = false;      // "L64O2CC" instead of a beep
   bool full_stays = false;     // a character into a full field is dropped, the field stays
   bool large_first_box = false;
+  bool cursor_in_text_colour = false;  // else colour 7
   bool redraw_with_blue = true;  // the option redraw fills colour 9 first
   int blink_passes = 50;
 };
@@ -71,7 +72,7 @@ Form FormOf(Variant v) {
       f.pointer_exits = f.list_check = f.idle_sparkle = true;
       break;
     case Variant::kDemo:
-      f.large_first_box = f.demo_pointer = true;
+      f.large_first_box = f.demo_pointer = f.cursor_in_text_colour = true;
       f.blink_passes = 150;
       break;
     case Variant::kIconEditor:
@@ -166,7 +167,7 @@ class Field {
     if (cursor_shown_) return;
     cursor_x_ = CursorLeft();
     under_cursor_ = t_.m.gfx.Get(cursor_x_, y_ + 1, cursor_x_ + 2, y_ + 7);
-    t_.m.gfx.Line(cursor_x_, y_ + 1, cursor_x_ + 2, y_ + 7, form_.demo_pointer ? text_colour_ : 7,
+    t_.m.gfx.Line(cursor_x_, y_ + 1, cursor_x_ + 2, y_ + 7, form_.cursor_in_text_colour ? text_colour_ : 7,
                   LineKind::kFilledBox);
     cursor_shown_ = true;
   }

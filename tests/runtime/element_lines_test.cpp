@@ -153,7 +153,7 @@ TEST(ElementLine, DrawsWithTheRoutineItNames) {
       {"Circle (", "Circle ( 320, 175), 50, 13", [](Toolbox& t) { t.m.gfx.Circle(320, 175, 50, 13); }},
       {"CALL ZONEPANEL: nothing", "CALL ZONEPANEL( 20, 30, 40, 50, 4)", [](Toolbox&) {}},
       {"CALL EDITPCX: nothing", "CALL EDITPCX(\"A.PCX\", 0, 0, 100, 100)", [](Toolbox&) {}},
-      {"paint colour 16: nothing", "01300150 16", [](Toolbox&) {}},
+      {"paint colour 16: nothing", "0130015016", [](Toolbox&) {}},
       {"PAINT colour 17: nothing", "PAINT ( 300, 150), 17", [](Toolbox&) {}},
   };
   // An icon for the code-08 line: colour 12 over its whole 50 x 40.

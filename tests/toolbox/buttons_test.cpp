@@ -400,20 +400,21 @@ TEST(ToolboxButtons, PuticonBadNameGoesToTheTrap) {
     bool armed;
     int beeps;
   } cases[] = {
-      {Variant::kPanelEditor, true, 1},
-      {Variant::kPanelEditor, false, 0},
+      {Variant::kPanelEditor, false, 1},  // arms its trap itself
       {Variant::kIconEditor, true, 1},
+      {Variant::kIconEditor, false, 0},
       {Variant::kDemo, true, 0},  // arms no trap
       {Variant::kPointerEditor, true, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(int(c.variant));
+    SCOPED_TRACE(std::to_string(int(c.variant)) + (c.armed ? " armed" : ""));
     Rig r(c.variant, {}, dir.Config());
     r.t.file_trap_armed = c.armed;
     PUTICON(r.t, 0, 0, "A*B");
     PUTICON(r.t, 0, 0, "..\\X");
     EXPECT_EQ(r.m().sound.BeepCount(), 2 * c.beeps);
     EXPECT_EQ(r.t.error_flag, 0);
+    EXPECT_EQ(r.t.file_trap_armed, c.armed);
     EXPECT_TRUE(ScreenBlank(r));
   }
   EXPECT_EQ(dir.Count(), 0u);

@@ -1,0 +1,48 @@
+// The installation's sparkle images and exit-screen icons, as the build
+// wrote them from their text pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panel_runtime/render.h"
+#include "runtime_rig.h"
+#include "toolbox/sparkle.h"
+
+namespace qvx {
+namespace {
+
+std::string Installed(const std::string& name) { return test::ReadFile(std::string(QVX_SUITE_DATA_DIR) + "/" + name); }
+
+TEST(InstallationData, SparkleImagesAre22By52GetBlocks) {
+  for (const char* name : {"twincap2.req", "twincap4.req"}) {
+    SCOPED_TRACE(name);
+    const std::string file = Installed(name);
+    ASSERT_FALSE(file.empty());
+    test::RuntimeRig r;
+    r.Write(name, file);
+    SparkleImage image;
+    ASSERT_TRUE(LoadSparkleFile(r.t(), name, image));
+    EXPECT_EQ(image[0], 22) << "width word";
+    EXPECT_EQ(image[1], 52) << "height word";
+    for (int w = 314; w < kSparkleWords; ++w) EXPECT_EQ(image[size_t(w)], 0) << "past the block, word " << w;
+    // OR-ed onto black at a sparkler, the star's core sits on the point.
+    r.m().gfx.Put(320 - kSparkleLeft, 200 - kSparkleUp, image, PutAction::kOr);
+    EXPECT_EQ(r.Px(320, 200), 15);
+    EXPECT_EQ(r.Px(320 - kSparkleLeft, 200 - kSparkleUp), 0) << "the corners stay clear";
+  }
+}
+
+TEST(InstallationData, ExitScreenIconsAreIconFiles) {
+  for (const char* name : {"KWZICON1.ICO", "KWZICON2.ICO", "KWZICON3.ICO"}) {
+    SCOPED_TRACE(name);
+    const std::string f = Installed(name);
+    ASSERT_EQ(f.size(), 1138u);
+    EXPECT_EQ(uint8_t(f[0]), 0xFD);
+    EXPECT_EQ(f.substr(5, 6), std::string("\x6B\x04\x32\x00\x28\x00", 6));
+    // The top-left pixel is the sky's dark grey: plane 3 alone.
+    for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(uint8_t(f[11 + 7 * plane]) >> 7, plane == 3 ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace qvx
