@@ -150,8 +150,8 @@ void CLEAR(Designer& d) {
   empty(rt.icon_buttons, rt.icon_button_count);
   empty(rt.functions, rt.function_count);
   empty(rt.sparklers, rt.sparkler_count);
-  rt.panel_menu_bar.clear();
-  rt.close_box_x = rt.close_box_y = rt.help_box_x = rt.help_box_y = 0;
+  rt.tb.panel_menu_bar.clear();
+  rt.tb.close_box_x = rt.tb.close_box_y = rt.tb.help_box_x = rt.tb.help_box_y = 0;
   rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = rt.function_count = 1;
   rt.sparkler_count = 1;
   rt.element_count = 1;
@@ -247,7 +247,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   } else if (k == "FUNCDEFS") {
     FUNCDEFS(d);
   } else if (k == "MBARDEFS") {
-    MBARDEFS(d, rt.panel_menu_bar);
+    MBARDEFS(d, rt.tb.panel_menu_bar);
     SHOWPANL(rt, 0);
   }
   return true;
@@ -316,7 +316,7 @@ void RunEditor(Editor& e) {
   d.marker_flag = ReadMarkerFile(t) ? 1 : 0;
   if (d.marker_flag != 1) {
     m.gfx.Cls();
-    rt.current_panel_name = "ribbon";
+    rt.tb.current_panel_name = "ribbon";
     LOADREQ(rt);
     SHOWPANL(rt, 1);
   }

@@ -41,9 +41,8 @@ struct PanelRuntime {
   std::vector<std::string> sparklers = std::vector<std::string>(21);
   int16_t sparkler_count = 1;
 
-  std::string panel_menu_bar;
-  // Close box (x, y) and help box (x, y) of the designed panel's frame.
-  int16_t close_box_x = 0, close_box_y = 0, help_box_x = 0, help_box_y = 0;
+  // The panel menu bar, the frame boxes and the current panel name are the
+  // toolbox's (the text entry field reads them): tb.panel_menu_bar, ...
 
   // The panel music: the tune's name and its play-once, loop and stop
   // flags; a music element the renderer plays stores its flags here.
@@ -51,12 +50,6 @@ struct PanelRuntime {
   std::array<int16_t, 3> music_flags{};
   // Put in front of picture and tune file names (empty: current directory).
   std::string media_prefix;
-  // PLAYMOD, which the renderer hands each music element: the file name as
-  // built (name, ".MOD", a zero byte) and the three flags. The program sets
-  // it at start-up; while it is empty music elements only store their flags.
-  std::function<void(std::string& name, int16_t& once, int16_t& loop, int16_t& stop)> play_mod;
-
-  std::string current_panel_name;
   int16_t record_length = 0;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 // Background music as the programs drive it, over the MOD player.
+#include <cstdint>
+#include <string>
+
 #include "toolbox/toolbox.h"
 
 namespace qvx {
@@ -8,5 +11,11 @@ namespace qvx {
 // DOS-call guard and frees the module. The panel editor runs it after every
 // visit to its menu bar; the file lists and pick lists run it too.
 void STOPMOD(Toolbox& t);
+
+// Stops the music (stop = 1), or loads and starts a tune on the Sound
+// Blaster when there is one, else on the PC speaker. ".MOD" is appended to
+// a name without a dot, then a zero byte, and the name is left so. Any
+// failing player step ends it silently.
+void PLAYMOD(Toolbox& t, std::string& name, int16_t& once, int16_t& loop, int16_t& stop);
 
 }  // namespace qvx

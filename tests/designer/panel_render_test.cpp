@@ -50,7 +50,7 @@ void EditorWithPanel(Machine& m) {
   rt.element_count = 5;
   rt.sparklers[2] = "320, 200";
   rt.sparkler_count = 2;
-  rt.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
+  rt.tb.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
   EDITLOOP(d);
 }
 

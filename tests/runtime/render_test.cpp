@@ -2,6 +2,10 @@
 // the panel menu bar, sparklers, pictures and music.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "toolbox/modplayer.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,7 +42,7 @@ void ExpectWorkAreaEdges(RuntimeRig& r) {
 
 TEST(Showpanl, EmptyListInModeZeroIsTheBareWorkAreaBox) {
   RuntimeRig r;
-  r.rt().panel_menu_bar = "\xBAMenu\xB3Item\xB1KEY";
+  r.rt().tb.panel_menu_bar = "\xBAMenu\xB3Item\xB1KEY";
   SHOWPANL(r.rt(), 0);
   EXPECT_EQ(r.Px(320, 200), 8);
   EXPECT_EQ(r.Px(6, 35), 8);
@@ -166,19 +170,19 @@ TEST(Showpanl, FrameBoxesAndThePanelMenuBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     RuntimeRig r, want;
-    r.rt().panel_menu_bar = bar;
-    r.rt().close_box_x = 77;  // zeroed at the start of every call
+    r.rt().tb.panel_menu_bar = bar;
+    r.rt().tb.close_box_x = 77;  // zeroed at the start of every call
     if (c.mode == 1)
       r.RequesterElements(c.lines);
     else
       r.Elements(c.lines);
     SHOWPANL(r.rt(), c.mode);
-    EXPECT_EQ(r.rt().close_box_x, c.close_x);
-    EXPECT_EQ(r.rt().close_box_y, c.close_y);
-    EXPECT_EQ(r.rt().help_box_x, c.help_x);
-    EXPECT_EQ(r.rt().help_box_y, c.help_y);
+    EXPECT_EQ(r.rt().tb.close_box_x, c.close_x);
+    EXPECT_EQ(r.rt().tb.close_box_y, c.close_y);
+    EXPECT_EQ(r.rt().tb.help_box_x, c.help_x);
+    EXPECT_EQ(r.rt().tb.help_box_y, c.help_y);
     // The same picture without the bar, plus the bar drawn where it belongs.
-    want.rt().panel_menu_bar.clear();
+    want.rt().tb.panel_menu_bar.clear();
     if (c.mode == 1)
       want.RequesterElements(c.lines);
     else
@@ -219,35 +223,24 @@ TEST(Showpanl, SparklersOnlyInModeZeroClippedToTheWorkArea) {
   }
 }
 
-TEST(Showpanl, MusicElementsGoToPlaymodWithTheirFlags) {
+TEST(Showpanl, MusicElementsPlayWithTheirFlags) {
   RuntimeRig r;
-  struct Call {
-    std::string name;
-    int16_t once, loop, stop;
-  };
-  std::vector<Call> calls;
-  r.rt().play_mod = [&](std::string& name, int16_t& once, int16_t& loop, int16_t& stop) {
-    calls.push_back({name, once, loop, stop});
-  };
-  r.rt().media_prefix = "M\\";
-  r.Elements({"11" "QUORZONE" "100", "11" "TUNE    " "011", "NOOP"});
-  SHOWPANL(r.rt(), 0);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].name, std::string("M\\QUORZONE.MOD\0", 15));
-  EXPECT_EQ(calls[0].once, 1);
-  EXPECT_EQ(calls[0].loop, 0);
-  EXPECT_EQ(calls[1].name, std::string("M\\TUNE.MOD\0", 11));
-  EXPECT_EQ(calls[1].loop, 1);
-  EXPECT_EQ(calls[1].stop, 1);
-  EXPECT_EQ(r.rt().music_flags, (std::array<int16_t, 3>{0, 1, 1})) << "the last element's flags";
-  // Every call plays them again; without PLAYMOD only the flags are kept.
-  SHOWPANL(r.rt(), 2);
-  EXPECT_EQ(calls.size(), 4u);
-  r.rt().play_mod = nullptr;
-  r.rt().elements[2].clear();
+  // The installation's own tune, copied into the panel's folder.
+  std::filesystem::copy_file(std::string(QVX_SUITE_DATA_DIR) + "/Quorzone.MOD", r.Path("QUORZONE.MOD"),
+                             std::filesystem::copy_options::overwrite_existing);
   r.Elements({"11" "QUORZONE" "100"});
   SHOWPANL(r.rt(), 0);
   EXPECT_EQ(r.rt().music_flags, (std::array<int16_t, 3>{1, 0, 0}));
+  EXPECT_EQ(MODPLAYQ(r.t()), -1) << "the tune plays";
+  EXPECT_EQ(MODONCEQ(r.t()), -1) << "once";
+  // A stop element stops it; a missing tune stays silent.
+  r.rt().elements[1] = "11" "QUORZONE" "001";
+  SHOWPANL(r.rt(), 0);
+  EXPECT_EQ(MODPLAYQ(r.t()), 0);
+  EXPECT_EQ(r.rt().music_flags, (std::array<int16_t, 3>{0, 0, 1}));
+  r.rt().elements[1] = "11" "NOSUCH  " "010";
+  SHOWPANL(r.rt(), 0);
+  EXPECT_EQ(MODPLAYQ(r.t()), 0);
 }
 
 // A 16 x 8 PCX picture, every pixel colour 12.

@@ -57,6 +57,8 @@ class RuntimeRig {
     rt_->requester_element_count = int16_t(lines.size() + 1);
   }
 
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
