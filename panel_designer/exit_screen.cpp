@@ -33,8 +33,8 @@ int32_t WholeSeconds(Toolbox& t) {
 
 void PrintLeftFrame(Toolbox& t) {
   static constexpr const char* kLines[] = {
-      "Panels, icons and pointers", "for the Quorvex bulletin", "board system.", "",
-      "Your work is where you", "stored it: nothing else", "was written on the way", "out.",
+      "Panels with fields,", "buttons and menu bars", "for the Quorvex bulletin", "board system.", "",
+      "See you again soon!",
   };
   int16_t y = 82;
   for (const char* line : kLines) {

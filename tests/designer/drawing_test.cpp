@@ -159,3 +159,48 @@ TEST_F(Drawing, ColourCodeVariants) {
 
 }  // namespace
 }  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// One run that draws a small panel with every kind of element the Graphics
+// menu offers, in yellow; its screenshot is kept for a look.
+TEST_F(Drawing, EveryKindOnOnePanel) {
+  const std::string script =
+      Pick(kGraphics, 12) + Drag(70, 90, 200, 150) +                        // relief
+      Pick(kGraphics, 11) + Drag(220, 90, 350, 150) +                       // inset
+      Pick(kGraphics, 9) + Drag(370, 90, 500, 150) +                        // outline
+      Pick(kGraphics, 8) + Drag(520, 90, 580, 150) +                        // zone
+      Pick(kGraphics, 10) + Drag(70, 170, 200, 230) +                       // shadow
+      Pick(kGraphics, 13) + Drag(220, 170, 350, 230) +                      // bevel
+      Pick(kGraphics, 3) + "move 370 180\nwait 2\ndown L\nwait 2\nmove 580 220\nwait 2\nup L\nwait 5\n" +
+      Pick(kGraphics, 4) + "move 450 280\nwait 2\ndown L\nwait 2\nmove 480 285\nwait 2\nup L\nwait 5\n" +
+      Pick(kGraphics, 6) + "move 450 280\nwait 2\ndown L\nwait 2\nup L\nwait 5\n" +
+      Pick(kGraphics, 14) + Drag(500, 250, 620, 335) +                      // tech box
+      Pick(kGraphics, 5) + "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
+                           "key ESC\nwait 5\n" +
+      "wait 50\nmove 620 200\nwait 5\nshot every.png\n";
+  editor_.reset();
+  Write("RUVEVOZI.TMP", "1");
+  MachineConfig config;
+  config.dos.host_directory = dir_.string();
+  HeadlessOptions options;
+  options.shot_directory = dir_.string();
+  run_ = RunHeadless(
+      [this](Machine& m) {
+        editor_ = std::make_unique<Editor>(m);
+        editor_->d.current_colour = 14;
+        RunEditor(*editor_);
+      },
+      script, config, options);
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  EXPECT_EQ(Count(), 13);  // eleven commands, the text two lines
+  const char* codes[] = {"02", "02", "02", "02", "04", "05", "13", "14", "01", "03", "12", "12"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Line(i + 1).substr(0, 2), codes[i]) << i + 1;
+  EXPECT_EQ(Px(450, 280), 14);  // the painted circle
+  std::filesystem::copy_file(dir_ / "every.png", std::filesystem::temp_directory_path() / "glyforge-every-element.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace qvx
