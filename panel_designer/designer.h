@@ -1,6 +1,7 @@
 #pragma once
 // The panel editor's own state and its start-up, main loop and exit.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct Editor {
 
 // Program entry of the panel editor: never returns.
 void EDITMAIN(Machine& m);
-// Its body, on state the caller owns (tests look at the lists afterwards).
-void RunEditor(Editor& e);
+// Its body, on state the caller owns (tests look at the lists afterwards);
+// `before_loop` runs once the desktop is drawn (tests load a panel there).
+void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop = {});
 
 void EDITLOOP(Designer& d);
 void CLEAR(Designer& d);

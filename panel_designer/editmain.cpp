@@ -284,7 +284,7 @@ void EDITMAIN(Machine& m) {
   RunEditor(e);
 }
 
-void RunEditor(Editor& e) {
+void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
   Toolbox& t = e.t;
   PanelRuntime& rt = e.rt;
   Designer& d = e.d;
@@ -342,6 +342,7 @@ void RunEditor(Editor& e) {
 
   m.gfx.Cls();
   DrawDesktop(t);
+  if (before_loop) before_loop(e);
   EDITLOOP(d);
   EXITSCRN(t);
   if (m.StartProgram("TARSTOUR.EXE") != 0) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "panel_designer/designer.h"
@@ -24,25 +25,9 @@ namespace fs = std::filesystem;
 const std::string kFramed = "03" "060" "040" "300" "600" "009" "07" "00";  // close box (39, 59), help box (580, 59)
 const std::string kRedBox = "02" "220" "420" "260" "560" "004" "15" "00";
 
-// The editor as EDITMAIN leaves it before its loop, with a panel loaded.
-void EditorWithPanel(Machine& m) {
-  Toolbox t(m, Variant::kPanelEditor);
-  m.gfx.Screen(9, 0, 0);
-  ROMFONT(t);
-  PanelRuntime rt(t);
-  Designer d(t, rt);
-  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  MOUSCALL(t, ax, bx, cx, dx);
-  std::string image;
-  int16_t hot_x = 0, hot_y = 0;
-  PTRBUSY(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer_table[2]);
-  PTRARROW(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer_table[1]);
-  LOADSPRK(t);
-  BIGPANEL(t, 1, 1, 348, 638, 9, 7, 0);
-  SMLPANEL(t, 16, 0, 349, 639, 8, 7, 0);
-
+// The panel loaded into the editor's lists once its desktop is drawn.
+void LoadPanel(Editor& e) {
+  PanelRuntime& rt = e.rt;
   rt.elements[1] = kFramed;
   rt.elements[2] = "12" "A panel that sparkles" "\xBA" "200" "150" "15";
   rt.elements[3] = "SET SPARKLER( 320, 200)";
@@ -51,7 +36,6 @@ void EditorWithPanel(Machine& m) {
   rt.sparklers[2] = "320, 200";
   rt.sparkler_count = 2;
   rt.tb.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
-  EDITLOOP(d);
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -76,7 +60,17 @@ TEST(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
       "move 76 23\nwait 3\ndown L\nwait 300\nmove 76 80\nwait 3\nup L\nwait 5\nmove 320 330\nwait 5\nshot refresh.png\n"
       "move 76 23\nwait 3\ndown L\nwait 300\nmove 76 40\nwait 3\nup L\nwait 5\nmove 320 330\nwait 5\nshot undo.png\n"
       "click 10 8\nwait 5\n";
-  RunResult r = RunHeadless(EditorWithPanel, script, config, options);
+  std::ofstream(dir / "RUVEVOZI.TMP") << "1";
+  RunResult r;
+  std::unique_ptr<Editor> editor;
+  r = RunHeadless(
+      [&](Machine& m) {
+        editor = std::make_unique<Editor>(m);
+        RunEditor(*editor, LoadPanel);
+      },
+      script, config, options);
+  ASSERT_EQ(editor->rt.element_count, 4);
+  EXPECT_TRUE(editor->rt.elements[4].empty());
   ASSERT_TRUE(r.error.empty()) << r.error;
   ASSERT_TRUE(r.host->Errors().empty());
 
@@ -112,6 +106,7 @@ TEST(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
                 fs::copy_options::overwrite_existing);
   fs::copy_file(dir / "undo.png", fs::temp_directory_path() / "glyforge-panel-undo.png",
                 fs::copy_options::overwrite_existing);
+  editor.reset();
   fs::remove_all(dir);
 }
 
