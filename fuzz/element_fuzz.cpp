@@ -13,17 +13,15 @@
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/runtime.h"
+#include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 #include "toolbox/toolbox.h"
 
 namespace {
 
-class NullHost : public qvx::Host {
- public:
-  uint64_t NowUs() override { return now_us; }
-  void Yield(qvx::Machine&, uint32_t slice_us) override { now_us += slice_us; }
-  bool IsHeadless() const override { return true; }
-  uint64_t now_us = 0;
+// Virtual time and no input.
+struct NullHost : qvx::HeadlessHost {
+  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
 };
 
 struct Rig {
@@ -68,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt.requester_element_count = int16_t(lines + 1);
   rt.sparklers[2] = std::string(input.substr(0, 8));
   rt.sparkler_count = 2;
-  rt.panel_menu_bar = size > 0 && data[0] & 1 ? "\xBA" "File\xB3Quit\xB1QUIT" : "";
+  rt.tb.panel_menu_bar = size > 0 && data[0] & 1 ? "\xBA" "File\xB3Quit\xB1QUIT" : "";
   qvx::SHOWPANL(rt, 1);
   qvx::SHOWPANL(rt, 0);
   for (int i = 1; i <= lines; ++i) rt.elements[size_t(i)].clear();

@@ -4,18 +4,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 #include "toolbox/gif.h"
 #include "toolbox/toolbox.h"
 
 namespace {
 
-class NullHost : public qvx::Host {
- public:
-  uint64_t NowUs() override { return now_us; }
-  void Yield(qvx::Machine&, uint32_t slice_us) override { now_us += slice_us; }
-  bool IsHeadless() const override { return true; }
-  uint64_t now_us = 0;
+// Virtual time and no input.
+struct NullHost : qvx::HeadlessHost {
+  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
 };
 
 struct Rig {

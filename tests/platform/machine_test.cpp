@@ -1,3 +1,4 @@
+#include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
@@ -5,12 +6,9 @@
 namespace qvx {
 namespace {
 
-class NullHost : public Host {
- public:
-  uint64_t NowUs() override { return now_us; }
-  void Yield(Machine&, uint32_t slice_us) override { now_us += slice_us; }
-  bool IsHeadless() const override { return true; }
-  uint64_t now_us = 0;
+// Virtual time and no input.
+struct NullHost : HeadlessHost {
+  NullHost() : HeadlessHost({}, HeadlessOptions{0, {}}) {}
 };
 
 TEST(Machine, MouseVectorFollowsTheSetting) {
