@@ -43,7 +43,10 @@ Bar Parse(const std::string& d, int16_t left) {
   const size_t n = d.size();
   for (size_t p = 0; p + 2 < n; ++p) {
     if (d[p] == kTitleMark) {
-      const size_t window_end = std::min(n, p + 20);
+      // The marker is looked for in the p + 20 characters from the title
+      // marker at the 1-based position p (here p + 1): at least 21, so a
+      // title of 19 characters is still taken.
+      const size_t window_end = std::min(n, p + (p + 1) + 20);
       const size_t item_at = d.find(kItemMark, p);
       if (item_at == std::string::npos || item_at >= window_end) continue;
       if (int(bar.menus.size()) >= kMaxMenus) {

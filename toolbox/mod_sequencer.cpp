@@ -102,7 +102,9 @@ void MODNEXTP(ModPlayer& p) {
   uint16_t next = p.jump_pending ? p.jump_entry : uint16_t(p.order_position + 1);
   p.jump_pending = false;
   if (next >= p.module.song_length) {
-    if (p.play_once.load()) MODTIMR0(p);  // from within the interrupt: it removes itself
+    // As MODHALT: only a running interrupt is stopped (a load's first row
+    // may end the song too). From within the interrupt, it removes itself.
+    if (p.play_once.load() && p.playing.load()) MODTIMR0(p);
     next = 0;
   }
   p.order_position = next;

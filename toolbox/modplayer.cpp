@@ -91,7 +91,10 @@ int16_t ModLoadFile(ModPlayer& p, mod::ModFile& file) {
 int16_t MODLOAD(Toolbox& t, std::string_view name) {
   ModPlayer& p = ModPlayerOf(t);
   mod::MODCRIT(p);
-  MODVOLTB(p);
+  {
+    auto cli = p.m.sound.InterruptsOff();  // a tune may still be mixing from the table
+    MODVOLTB(p);
+  }
   MODFREE(t);
   // MODMEM comes before the open, as the original takes the block first.
   int16_t result = -1;

@@ -176,6 +176,7 @@ void MOUSECHK(Toolbox& t) {
   if (MouseDriverPresent(t.m)) return;
   if (t.variant == Variant::kPanelEditor || t.variant == Variant::kDemo) {
     t.m.gfx.Screen(0);
+    t.m.gfx.Cls();  // SCREEN 0 clears only on a change of mode
   } else {
     t.m.gfx.Cls();
   }

@@ -303,6 +303,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
   text_ = RTrim(text_);
   SetUp();
   Leave leave = Leave::kStay;
+  bool pointer_exit = false;  // leaves at once: the cursor stays as it is
   while (leave == Leave::kStay) {
     ShowPointer();
     std::string key = t_.m.Inkey();
@@ -317,7 +318,10 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
     MOUSEPOS(t_, t_.mouse_x, t_.mouse_y, buttons);
     if (form_.pointer_exits) {
       leave = PointerExit(exit_code);
-      if (leave != Leave::kStay) break;
+      if (leave != Leave::kStay) {
+        pointer_exit = true;
+        break;
+      }
     }
     if (form_.idle_sparkle) {
       const bool moved = t_.mouse_x != was_x || t_.mouse_y != was_y;
@@ -349,7 +353,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
     EraseCursor();
     leave = ActOnKey(key, esc, exit_code, function_key);
   }
-  EraseCursor();
+  if (!pointer_exit) EraseCursor();
   if (leave == Leave::kProcessed) {
     const FieldOptionsResult r = ApplyFieldOptions(options, w_, text_);
     error = r.error;

@@ -152,7 +152,9 @@ TEST_F(Drawing, ColourCodeVariants) {
         },
         Pick(kGraphics, c.item) + c.script + "move 300 300\nwait 5\n", config);
     EXPECT_EQ(Count(), c.line.empty() ? 1 : 2);
-    if (!c.line.empty()) EXPECT_EQ(Line(1), c.line);
+    if (!c.line.empty()) {
+      EXPECT_EQ(Line(1), c.line);
+    }
     EXPECT_EQ(Px(c.x, c.y), c.colour);
   }
 }

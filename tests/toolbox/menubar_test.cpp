@@ -69,6 +69,24 @@ TEST(ToolboxMenuBar, DraggingAlongTheBarSwitchesMenus) {
   }
 }
 
+TEST(ToolboxMenuBar, TitlesUpToNineteenCharacters) {
+  // The item marker is looked for in the p + 20 characters from the title
+  // marker at the 1-based position p: a first title of 19 characters still
+  // has its marker inside. Title line of 21 characters: borders 4 and 172.
+  struct Case {
+    const char* label;
+    std::string title;
+  } cases[] = {
+      {"18 characters", std::string(18, 'T')},
+      {"19 characters", std::string(19, 'T')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(Variant::kPanelEditor, "move 12 23\ndown L\nwait 300\nmove 20 40\nwait 3\nup L\nwait 3\n");
+    EXPECT_EQ(RunBar(r, T + c.title + I + "One" + K + "one"), "one");
+  }
+}
+
 TEST(ToolboxMenuBar, LeavingTheBarWithNoMenuOpen) {
   Rig r(Variant::kPanelEditor, "move 300 23\nwait 3\nmove 300 100\n");
   EXPECT_EQ(RunBar(r, kInput), "");

@@ -229,6 +229,24 @@ TEST(ModOutput, PlayOnceStopsAtTheEndAndLoopStartsAgain) {
   }
 }
 
+// A load whose first row already ends a play-once song halts nothing: no
+// interrupt runs yet, so the speaker and timer are left as the program has them.
+TEST(ModOutput, SongEndDuringTheLoadLeavesTheHardwareAlone) {
+  Rig r;
+  modgen::Song s = BasicSong();
+  s.patterns[0][0][0] = N(1, 428, 0xD, 0);  // breaks out of the song's only entry
+  MODONCE(r.t, 1);
+  r.m.Out(0x61, 0x03);
+  r.m.Out(0x43, 0x36);
+  r.m.Out(0x40, 0x34);
+  r.m.Out(0x40, 0x12);
+  ASSERT_EQ(r.Load(modgen::Write(s)), 0);
+  EXPECT_EQ(r.m.sound.speaker().Port61() & 3, 3);
+  EXPECT_EQ(r.m.clock.pit().Channel(0).reload, 0x1234);
+  EXPECT_EQ(r.p().order_position, 0);
+  EXPECT_EQ(MODPLAYQ(r.t), 0);
+}
+
 TEST(ModOutput, PauseHoldsTheTrackerButNotTheSoundOrTheClock) {
   Rig r;
   modgen::Song s = BasicSong();

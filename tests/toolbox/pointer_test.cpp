@@ -116,10 +116,13 @@ TEST(ToolboxPointer, PresenceTestCases) {
     Variant variant;
     bool ends;
     bool text_mode;
+    bool started_in_text = false;  // with a line left on the bottom row
   } cases[] = {
       {"driver", MachineConfig::MouseVector::kDriver, Variant::kPanelEditor, false, false},
       {"empty vector, panel editor", MachineConfig::MouseVector::kEmpty, Variant::kPanelEditor, true, true},
       {"iret, demonstration", MachineConfig::MouseVector::kIret, Variant::kDemo, true, true},
+      {"iret, demonstration still in text mode", MachineConfig::MouseVector::kIret, Variant::kDemo, true, true,
+       true},
       {"empty vector, icon editor", MachineConfig::MouseVector::kEmpty, Variant::kIconEditor, true, false},
   };
   for (const Case& c : cases) {
@@ -127,6 +130,11 @@ TEST(ToolboxPointer, PresenceTestCases) {
     MachineConfig config;
     config.mouse = c.vector;
     Rig r(c.variant, {}, config);
+    if (c.started_in_text) {
+      r.m().gfx.Screen(0);
+      r.m().gfx.Locate(25, 1);
+      r.m().gfx.Print("C:\\>", false);
+    }
     bool ended = false;
     try {
       MOUSECHK(r.t);
@@ -142,6 +150,7 @@ TEST(ToolboxPointer, PresenceTestCases) {
       EXPECT_EQ(r.m().video.TextChar(0, 0), 0xC9);
       EXPECT_EQ(r.m().video.TextChar(22, 76), 0xBC);
       EXPECT_EQ(r.m().video.TextChar(1, 19), 'M');
+      EXPECT_EQ(r.m().video.TextChar(24, 0), ' ');  // the screen was cleared first
     }
   }
 }

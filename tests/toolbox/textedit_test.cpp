@@ -214,6 +214,22 @@ TEST(ToolboxTextEdit, PointerExits) {
   }
 }
 
+TEST(ToolboxTextEdit, PointerExitLeavesTheCursorAsItIs) {
+  // A typed character shows the cursor at once; a pointer exit leaves at
+  // once, without erasing it; Enter erases it.
+  struct Case {
+    const char* label;
+    std::string leave;
+    uint8_t cursor_colour;
+  } cases[] = {{"pointer exit", "move 300 20", 7}, {"enter", "key ENTER", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(Variant::kPanelEditor, "move 300 200\ntype a\nwait 2\n" + c.leave + "\nwait 5\nkey ENTER\n");
+    RunField(r, "", 8, "", "", 17);
+    EXPECT_EQ(r.Px(kX + 8 + 2, kY + 4), c.cursor_colour);  // the cursor cell after one character
+  }
+}
+
 TEST(ToolboxTextEdit, OtherProgramsHaveNoPointerExits) {
   for (Variant v : {Variant::kIconEditor, Variant::kPointerEditor, Variant::kDemo}) {
     SCOPED_TRACE(int(v));

@@ -40,7 +40,7 @@ bool ParsePicture(std::string_view text, Picture& out, std::string& error) {
     }
     if (line.rfind("key ", 0) == 0) {
       int colour = -1;
-      std::istringstream f(line.substr(6));
+      std::istringstream f(line.size() > 6 ? line.substr(6) : std::string());
       if (line.size() < 7 || line[5] != ' ' || !(f >> colour) || colour < 0 || colour > 15)
         return fail("a key is one character and a colour 0-15");
       key[uint8_t(line[4])] = colour;
