@@ -480,6 +480,44 @@ TEST(GifLzw, FullTableAddsNothingAndStaysAtTwelveBits) {
   EXPECT_EQ(out.pixels, want);
 }
 
+TEST(GifView, InputBufferRefillFallsOnEveryPartOfASubBlock) {
+  // A file longer than one 32,768-byte input piece; a comment extension
+  // shifts the data so that the piece's last byte is a sub-block's size
+  // byte, its first data byte, or its last data byte.
+  const int kWidth = 640, kHeight = 60;
+  const std::vector<uint8_t> pixels = Ramp(size_t(kWidth) * kHeight);
+  GifSpec s;
+  s.width = kWidth;
+  s.height = kHeight;
+  s.data = RawCodes(4, pixels);
+  struct Case {
+    const char* label;
+    size_t offset_in_block;  // of byte 32,767 from its sub-block's size byte
+  } cases[] = {{"size byte", 0}, {"first data byte", 1}, {"last data byte", 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    bool placed = false;
+    for (int n = 1; n < 256 && !placed; ++n) {
+      s.before_image = {0x21, 0xFE, uint8_t(n)};
+      s.before_image.resize(size_t(3 + n), 'x');
+      s.before_image.push_back(0);
+      const size_t first_size = 13 + 48 + s.before_image.size() + 10 + 1;
+      placed = (kGifInputBuffer - 1 - first_size) % 256 == c.offset_in_block;
+    }
+    ASSERT_TRUE(placed);
+    const std::vector<uint8_t> file = BuildGif(s);
+    ASSERT_GT(file.size(), kGifInputBuffer);
+    const GifPicture pic = DecodeGif(file);
+    ASSERT_EQ(pic.error, 0);
+    EXPECT_EQ(pic.indexes, pixels);
+    PictureRig rig;
+    rig.Put("big.gif", file);
+    ASSERT_EQ(View(rig, "big.gif"), 0) << GIFERROR(rig.t());
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) ASSERT_EQ(rig.Pixel(x, y), pixels[size_t(y * kWidth + x)]) << x << "," << y;
+  }
+}
+
 TEST(GifView, EarlyStopReadsNoFurtherThanTheWindowBottom) {
   const std::vector<uint8_t> good = Fixture("p203x61.gif");
   const std::vector<uint8_t> cut(good.begin(), good.begin() + ptrdiff_t(good.size() / 2));
