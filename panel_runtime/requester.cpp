@@ -1,8 +1,113 @@
 #include "panel_runtime/requester.h"
 
+#include "panel_runtime/render.h"
+#include "platform/dos/dos_errors.h"
+#include "toolbox/pointer.h"
+#include "toolbox/val.h"
+
 namespace qvx {
 
-// The requester reader arrives with the dialogs; until then nothing is loaded.
-void LOADREQ(PanelRuntime&) {}
+namespace {
+
+// MID$ that never leaves the text: columns past the end give less or nothing.
+std::string_view Columns(std::string_view s, size_t column, size_t width) {
+  return column - 1 >= s.size() ? std::string_view{} : s.substr(column - 1, width);
+}
+int16_t Number(std::string_view s, size_t column, size_t width) { return IntVal(Columns(s, column, width)); }
+std::string RTrim(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The next slot of a definition array from index 1; a line past its room is dropped.
+void Store(std::vector<std::string>& array, size_t& next, const std::string& line) {
+  if (next < array.size()) array[next++] = line;
+}
+
+}  // namespace
+
+void LOADREQ(PanelRuntime& rt) {
+  rt.requester_element_count = 1;
+  const std::string_view key = RequesterKey(rt.tb.current_panel_name);
+  FileStatements& files = rt.tb.m.dos.files;
+  const int number = files.FreeFile();
+  rt.requester_error = number == 0 ? rt_error::kTooManyFiles
+                                   : files.Open(number, rt.tb.current_panel_name + ".REQ", FileMode::kInput);
+  if (rt.requester_error != 0) return;
+  size_t field = 1, swtch = 1, button = 1;
+  std::string line;
+  for (int n = 0; n < kRequesterMaxLines && files.LineInput(number, line) == 0; ++n) {
+    int16_t mode = 3;
+    CODELINE(mode, line, key);
+    const std::string_view head = std::string_view(line).substr(0, 8);
+    if (head == "DEFFLD (") {
+      Store(rt.req_fields, field, line);
+    } else if (head == "DEFBTN (") {
+      Store(rt.req_buttons, button, line);
+    } else if (head == "DEFSWC (") {
+      Store(rt.req_switches, swtch, line);
+    } else if (line.size() > 4 && size_t(rt.requester_element_count) < rt.requester_elements.size()) {
+      rt.requester_elements[size_t(rt.requester_element_count)] = std::move(line);
+      ++rt.requester_element_count;
+    }
+    bool at_end = false;
+    if (files.Eof(number, at_end) != 0 || at_end) break;
+  }
+  files.Close(number);
+}
+
+void FILENFND(PanelRuntime& rt) {
+  Toolbox& t = rt.tb;
+  t.current_panel_name = "FILENFND";
+  LOADREQ(rt);
+  MOUSEPTR(t, 0);
+  t.m.gfx.Pcopy(1, 0);
+  rt.field_values[1].clear();
+  int16_t result = 0;
+  if (rt.run_dialog) {
+    rt.run_dialog(rt, result);
+  } else {
+    SHOWPANL(rt, 1);
+  }
+  for (size_t i = 1; i <= 12; ++i) {
+    rt.req_fields[i].clear();
+    rt.field_values[i].clear();
+  }
+  for (size_t i = 1; i <= 34; ++i) {
+    rt.req_switches[i].clear();
+    rt.switch_states[i] = 0;
+  }
+  for (size_t i = 1; i <= 6; ++i) rt.req_buttons[i].clear();
+  MOUSEPTR(t, 0);
+}
+
+RequesterField ReadRequesterField(std::string_view line) {
+  RequesterField f;
+  f.mode = Number(line, 39, 3);
+  f.length = Number(line, 43, 3);
+  f.x = Number(line, 47, 3);
+  f.y = Number(line, 51, 3);
+  f.colour = Number(line, 55, 3);
+  // LEFT$(RIGHT$(line, 25), 12): a line shorter than 25 gives its own start.
+  f.options = std::string(line.substr(line.size() > 25 ? line.size() - 25 : 0, 12));
+  return f;
+}
+
+RequesterSwitch ReadRequesterSwitch(std::string_view line) {
+  return {Number(line, 35, 3), Number(line, 39, 3), Number(line, 43, 3)};
+}
+
+RequesterButton ReadRequesterButton(std::string_view line) {
+  RequesterButton b;
+  b.label = RTrim(Columns(line, 9, 25));
+  b.number = Number(line, 35, 5);
+  b.command = RTrim(Columns(line, 41, 25));
+  b.x = Number(line, 67, 3);
+  b.width = Number(line, 71, 3);
+  b.y = Number(line, 75, 3);
+  b.height = Number(line, 79, 3);
+  b.colour = Number(line, 83, 2);
+  return b;
+}
 
 }  // namespace qvx

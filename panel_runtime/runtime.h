@@ -29,6 +29,12 @@ struct PanelRuntime {
   std::vector<std::string> req_fields = std::vector<std::string>(101);
   std::vector<std::string> req_switches = std::vector<std::string>(41);
   std::vector<std::string> req_buttons = std::vector<std::string>(21);
+  // The run-time error of the last LOADREQ's open (0: the file was read;
+  // 53: no such requester file).
+  uint16_t requester_error = 0;
+  // The dialog runner (DOPANEL) as the requester routines reach it, with
+  // its in/out result; FILENFND only draws its notice while it is unset.
+  std::function<void(PanelRuntime&, int16_t&)> run_dialog;
 
   // The designed panel's definition record lists.
   std::vector<std::string> fields = std::vector<std::string>(101);

@@ -10,11 +10,38 @@ namespace {
 
 constexpr uint16_t kSbWaitTurns = 0xFFFF;
 
+// The four channels' mixing, inlined into each handler.
+[[gnu::always_inline]] inline int8_t MixChannels(ModPlayer& p) {
+  const uint8_t* block = p.module.block.data();
+  const size_t size = p.module.block.size();
+  int8_t mixed = 0;
+  for (ModChannel& c : p.channels) {
+    if (c.position >= c.current_end) {
+      if (c.loop_end == 0) continue;
+      c.current_end = c.loop_end;
+      c.position = c.repeat_start;
+    }
+    size_t at = size_t(c.data) + c.position;
+    uint8_t byte = at < size ? block[at] : 0;  // never outside the block
+    unsigned fraction = unsigned(c.fraction) + (c.step & 0xFF);
+    c.fraction = uint8_t(fraction);
+    c.position = uint16_t(c.position + (c.step >> 8) + (fraction >> 8));
+    mixed = int8_t(mixed + p.volume_table[c.volume_row][byte]);
+  }
+  return mixed;
+}
+
+// The card's own ports, several accesses a sample: straight to the sound
+// bus that the machine hands them to, whose inline path answers them.
+uint8_t SbIn(ModPlayer& p, uint16_t port) { return p.m.sound.In(port); }
+void SbOut(ModPlayer& p, uint16_t port, uint8_t value) { p.m.sound.Out(port, value); }
+
 // Waits for the DSP's write-ready bit. Mend: bounded, so a card that never
 // gets ready cannot hang the interrupt.
 void SbWait(ModPlayer& p) {
+  const uint16_t status = uint16_t(p.port + 0x0C);
   for (uint16_t i = 0; i < kSbWaitTurns; ++i)
-    if (!(p.m.In(uint16_t(p.port + 0x0C)) & 0x80)) return;
+    if (!(SbIn(p, status) & 0x80)) return;
 }
 
 // One of the three handlers, each with its own copy of the mixing and the
@@ -23,16 +50,16 @@ template <ModDevice kDevice>
 void SampleInterrupt(ModPlayer& p) {
   if constexpr (kDevice == ModDevice::kSoundBlaster) {
     SbWait(p);
-    p.m.Out(uint16_t(p.port + 0x0C), 0x10);
+    SbOut(p, uint16_t(p.port + 0x0C), 0x10);
   }
-  int8_t mixed = ModMix(p);
+  int8_t mixed = MixChannels(p);
   if constexpr (kDevice == ModDevice::kSpeaker) {
     p.m.Out(0x42, p.speaker_table[uint8_t(mixed)]);
   } else if constexpr (kDevice == ModDevice::kPrinterDac) {
     p.m.Out(p.port, uint8_t(mixed + 0x80));
   } else {
     SbWait(p);
-    p.m.Out(uint16_t(p.port + 0x0C), uint8_t(mixed + 0x80));
+    SbOut(p, uint16_t(p.port + 0x0C), uint8_t(mixed + 0x80));
   }
   p.m.Out(0x20, 0x20);  // end of interrupt
   if (--p.tick_countdown != 0) return;
@@ -70,25 +97,7 @@ void DeviceStop(ModPlayer& p) {
 
 }  // namespace
 
-int8_t ModMix(ModPlayer& p) {
-  const uint8_t* block = p.module.block.data();
-  const size_t size = p.module.block.size();
-  int8_t mixed = 0;
-  for (ModChannel& c : p.channels) {
-    if (c.position >= c.current_end) {
-      if (c.loop_end == 0) continue;
-      c.current_end = c.loop_end;
-      c.position = c.repeat_start;
-    }
-    size_t at = size_t(c.data) + c.position;
-    uint8_t byte = at < size ? block[at] : 0;  // never outside the block
-    unsigned fraction = unsigned(c.fraction) + (c.step & 0xFF);
-    c.fraction = uint8_t(fraction);
-    c.position = uint16_t(c.position + (c.step >> 8) + (fraction >> 8));
-    mixed = int8_t(mixed + p.volume_table[c.volume_row][byte]);
-  }
-  return mixed;
-}
+int8_t ModMix(ModPlayer& p) { return MixChannels(p); }
 
 void ModInterrupt(ModPlayer& p) {
   // The PC calls what vector 08h points at: nothing of ours once the

@@ -69,6 +69,10 @@ struct Toolbox {
 
   // Directory put in front of icon names (empty: the current directory).
   std::string icon_directory;
+  // The panel and media directories in front of the file list's masks and
+  // the help file's name (the programs leave them empty too).
+  std::string panel_directory;
+  std::string media_directory;
 
   // What the text entry field reads besides its arguments. The panel
   // run-time sets them: the requester or test-run panel being shown, the

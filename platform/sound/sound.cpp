@@ -16,6 +16,11 @@ constexpr uint32_t kBeepHz = 800;        // BASIC's BEEP: 800 Hz for a quarter s
 constexpr float kBeepLevel = 0.25f;
 constexpr float kSpeakerLevel = 0.8f;    // the cone's swing next to the DACs'
 
+int16_t ToPcm(float level) {
+  float v = std::clamp(level, -1.0f, 1.0f) * kOutputGain;
+  return int16_t(v >= 0 ? v + 0.5f : v - 0.5f);
+}
+
 bool InSoundBlasterRange(uint16_t port) { return port >= 0x210 && port <= 0x26F; }
 
 }  // namespace
@@ -44,6 +49,7 @@ void Sound::Connect(Clock& clock, SoundConfig config) {
   clock_ = &clock;
   config_ = std::move(config);
   if (config_.host_rate_hz < 8000) config_.host_rate_hz = 8000;
+  UpdateSbWindow();
   clock.pit().SetLoadListener([this](int channel, uint16_t count, uint64_t) {
     if (channel == 2) speaker_.Channel2Loaded(count, clock_->pit().Channel(2).mode);
   });
@@ -70,7 +76,7 @@ std::vector<Sound::PortAccess> Sound::TakePortLog() {
   return log;
 }
 
-uint8_t Sound::In(uint16_t port) {
+uint8_t Sound::InOther(uint16_t port) {
   uint8_t value = 0xFF;  // an undecoded port reads the floating bus
   if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
     value = sb_.In(uint16_t(port - config_.sound_blaster_port));
@@ -96,8 +102,7 @@ uint8_t Sound::In(uint16_t port) {
   return value;
 }
 
-void Sound::Out(uint16_t port, uint8_t value) {
-  if (port < 0x40) return;  // the interrupt controller's acknowledge (20h) and the like
+void Sound::OutOther(uint16_t port, uint8_t value) {
   if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
     sb_.Out(uint16_t(port - config_.sound_blaster_port), value);
     if (log_ports_) Log(port, value, true);
@@ -122,7 +127,7 @@ void Sound::Out(uint16_t port, uint8_t value) {
   Log(port, value, true);
 }
 
-float Sound::RunPeriod(uint32_t period_clocks, bool interrupt) {
+inline float Sound::RunPeriod(uint32_t period_clocks, bool interrupt) {
   if (interrupt) {
     clock_->RunTimerInterrupt();
     // One writer (under the lock): a plain store, no locked add per sample.
@@ -148,52 +153,66 @@ float Sound::RunPeriod(uint32_t period_clocks, bool interrupt) {
 
 void Sound::RenderLocked(std::span<int16_t> out) {
   const uint64_t rate = config_.host_rate_hz;
-  // Times in timer clocks x host rate, so a frame is exactly kHz of them.
-  uint64_t t = frames_done_ * Pit::kHz;
-  uint64_t next = next_irq_clock_ * rate;
-  uint64_t start = period_start_ * rate;
-  float inverse = 1.0f / float(double(period_clocks_) * double(rate));
-  bool has_irq = clock_->HasTimerInterrupt();
   if (beep_frames_left_ == 0 && beeps_pending_.load(std::memory_order_relaxed) > 0) {
     beeps_pending_.fetch_sub(1, std::memory_order_relaxed);
     beep_frames_left_ = uint32_t(rate / 4);
   }
-  const float step = float(Pit::kHz);
-  size_t i = 0;
-  while (i < out.size()) {
+  // Times in timer clocks x host rate, so a frame is exactly kHz of them.
+  // The sound time lives in locals for the chunk: the interrupt that runs
+  // in between touches only the devices.
+  uint64_t t = frames_done_ * Pit::kHz;
+  uint64_t irq_clock = next_irq_clock_;
+  uint64_t next = irq_clock * rate;
+  uint64_t period_start = period_start_;
+  uint64_t start = period_start * rate;
+  uint32_t period_clocks = period_clocks_;
+  float inverse = 1.0f / float(double(period_clocks) * double(rate));
+  float dphase = float(Pit::kHz) * inverse;
+  float prev = prev_level_, cur = cur_level_;
+  bool has_irq = clock_->HasTimerInterrupt();
+  int16_t* dst = out.data();
+  int16_t* const end = dst + out.size();
+  while (dst < end) {
     while (t >= next) {
       uint32_t divisor = clock_->Channel0Divisor();
       uint32_t clocks = divisor ? divisor : 65536;
-      prev_level_ = cur_level_;
-      cur_level_ = RunPeriod(clocks, has_irq);
-      period_start_ = next_irq_clock_;
-      next_irq_clock_ += clocks;
+      prev = cur;
+      cur = RunPeriod(clocks, has_irq);
+      period_start = irq_clock;
+      start = next;
+      irq_clock += clocks;
       next += uint64_t(clocks) * rate;
-      if (clocks != period_clocks_) {
-        period_clocks_ = clocks;
+      if (clocks != period_clocks) {
+        period_clocks = clocks;
         inverse = 1.0f / float(double(clocks) * double(rate));
+        dphase = float(Pit::kHz) * inverse;
       }
-      start = period_start_ * rate;
       has_irq = clock_->HasTimerInterrupt();
     }
     // The frames up to the next interrupt, linear between the last two
-    // periods' levels (one period late).
-    size_t n = size_t(std::min<uint64_t>((next - t + Pit::kHz - 1) / Pit::kHz, out.size() - i));
-    const float a = prev_level_, d = cur_level_ - prev_level_;
-    float phase = float(t - start) * inverse;
-    const float dphase = step * inverse;
-    for (size_t k = 0; k < n; ++k, phase += dphase) {
+    // periods' levels (one period late). A frame is kHz timer clocks x rate,
+    // so comparing its time with the next interrupt's replaces a division.
+    const float a = prev, d = cur - prev;
+    float phase = float(int64_t(t - start)) * inverse;
+    while (beep_frames_left_ > 0 && dst < end && t < next) {
       float level = a + d * std::min(phase, 1.0f);
-      if (beep_frames_left_ > 0) {
-        --beep_frames_left_;
-        level += ((beep_frames_left_ * kBeepHz * 2 / rate) & 1) ? kBeepLevel : -kBeepLevel;
-      }
-      float v = std::clamp(level, -1.0f, 1.0f) * kOutputGain;
-      out[i + k] = int16_t(v >= 0 ? v + 0.5f : v - 0.5f);
+      --beep_frames_left_;
+      level += ((beep_frames_left_ * kBeepHz * 2 / rate) & 1) ? kBeepLevel : -kBeepLevel;
+      *dst++ = ToPcm(level);
+      t += Pit::kHz;
+      phase += dphase;
     }
-    i += n;
-    t += uint64_t(n) * Pit::kHz;
+    while (dst < end && t < next) {
+      *dst++ = ToPcm(a + d * std::min(phase, 1.0f));
+      t += Pit::kHz;
+      phase += dphase;
+    }
   }
+  next_irq_clock_ = irq_clock;
+  period_start_ = period_start;
+  period_clocks_ = period_clocks;
+  prev_level_ = prev;
+  cur_level_ = cur;
   frames_done_ += out.size();
   if (!out.empty()) last_out_ = out.back();
 }

@@ -63,8 +63,20 @@ class Sound {
 
   // Ports 61h, 210h-26Fh, 278h-27Ah, 378h-37Ah, 3BCh-3BEh (and 40h-43h,
   // handed on to the timer, for a machine that routes them here).
-  uint8_t In(uint16_t port);
-  void Out(uint16_t port, uint8_t value);
+  // The card's own ports take the inline path: a direct-mode program reads
+  // and writes them several times a sample.
+  uint8_t In(uint16_t port) {
+    if (uint32_t(port) - sb_window_ < 0x10) return sb_.In(uint16_t(port - sb_window_));
+    return InOther(port);
+  }
+  void Out(uint16_t port, uint8_t value) {
+    if (port < 0x40) return;  // the interrupt controller's acknowledge (20h) and the like
+    if (uint32_t(port) - sb_window_ < 0x10) {
+      sb_.Out(uint16_t(port - sb_window_), value);
+      return;
+    }
+    OutOther(port, value);
+  }
 
   // "Interrupts off" (CLI ... STI).
   [[nodiscard]] std::unique_lock<std::mutex> InterruptsOff() { return std::unique_lock<std::mutex>(irq_lock_); }
@@ -93,19 +105,31 @@ class Sound {
     bool write = false;
     bool operator==(const PortAccess&) const = default;
   };
-  void LogPorts(bool on) { log_ports_ = on; }
+  void LogPorts(bool on) {
+    log_ports_ = on;
+    UpdateSbWindow();
+  }
   std::vector<PortAccess> TakePortLog();
 
   const PcSpeaker& speaker() const { return speaker_; }
   const SoundBlaster& sound_blaster() const { return sb_; }
 
  private:
+  static constexpr uint32_t kNoWindow = 0x20000;  // no 16-bit port lies in it
+
+  uint8_t InOther(uint16_t port);
+  void OutOther(uint16_t port, uint8_t value);
+  void UpdateSbWindow() {
+    sb_window_ = config_.sound_blaster && !log_ports_ ? config_.sound_blaster_port : kNoWindow;
+  }
   void RenderLocked(std::span<int16_t> out);
   float RunPeriod(uint32_t period_clocks, bool interrupt);
   void Log(uint16_t port, uint8_t value, bool write);
 
   Clock* clock_ = nullptr;
   SoundConfig config_;
+  // The card's base port while its accesses need no log, else kNoWindow.
+  uint32_t sb_window_ = kNoWindow;
   std::mutex irq_lock_;
   std::atomic<bool> device_attached_{false};
   std::atomic<int> beeps_{0};

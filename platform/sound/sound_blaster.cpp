@@ -6,7 +6,7 @@ void SoundBlaster::Queue(uint8_t value) {
   if (read_count_ < read_queue_.size()) read_queue_[read_count_++] = value;
 }
 
-uint8_t SoundBlaster::In(uint16_t offset) {
+uint8_t SoundBlaster::InOther(uint16_t offset) {
   switch (offset) {
     case 0x0A:
       if (read_count_ > 0) {
@@ -15,8 +15,6 @@ uint8_t SoundBlaster::In(uint16_t offset) {
         --read_count_;
       }
       return last_read_;
-    case 0x0C:
-      return 0x7F;  // never busy
     case 0x0E:
       return read_count_ > 0 ? 0xFF : 0x7F;
     default:
@@ -24,7 +22,7 @@ uint8_t SoundBlaster::In(uint16_t offset) {
   }
 }
 
-void SoundBlaster::Out(uint16_t offset, uint8_t value) {
+void SoundBlaster::OutOther(uint16_t offset, uint8_t value) {
   if (offset == 0x06) {
     if (value & 1) {
       reset_high_ = true;
@@ -39,14 +37,8 @@ void SoundBlaster::Out(uint16_t offset, uint8_t value) {
     }
     return;
   }
-  if (offset != 0x0C) return;
-  if (await_direct_) {
-    direct_ = value;
-    await_direct_ = false;
-    return;
-  }
+  if (offset != 0x0C) return;  // Out() took the direct byte and command 10h
   switch (value) {
-    case 0x10: await_direct_ = true; break;
     case 0xD1: speaker_on_ = true; break;
     case 0xD3: speaker_on_ = false; break;
     case 0xE1: Queue(2); Queue(1); break;

@@ -15,8 +15,23 @@ namespace qvx {
 
 class SoundBlaster {
  public:
-  uint8_t In(uint16_t offset);
-  void Out(uint16_t offset, uint8_t value);
+  // The write port is the one direct output touches twice a sample: its
+  // status read and its bytes are answered here, the rest out of line.
+  uint8_t In(uint16_t offset) { return offset == 0x0C ? 0x7F : InOther(offset); }  // never busy
+  void Out(uint16_t offset, uint8_t value) {
+    if (offset == 0x0C) {
+      if (await_direct_) {
+        direct_ = value;
+        await_direct_ = false;
+        return;
+      }
+      if (value == 0x10) {
+        await_direct_ = true;
+        return;
+      }
+    }
+    OutOther(offset, value);
+  }
 
   // The level of the direct output, -1 to +1 (0 while the speaker is off).
   float Level() const { return speaker_on_ ? float(int(direct_) - 128) / 128.0f : 0.0f; }
@@ -24,6 +39,8 @@ class SoundBlaster {
   uint8_t DirectByte() const { return direct_; }
 
  private:
+  uint8_t InOther(uint16_t offset);
+  void OutOther(uint16_t offset, uint8_t value);
   void Queue(uint8_t value);
 
   bool reset_high_ = false;

@@ -1,0 +1,457 @@
+#include "toolbox/picklist.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "list_rig.h"
+#include "toolbox/fill.h"
+
+namespace qvx {
+namespace {
+
+using rig::ListDir;
+using rig::Rig;
+
+// `n` presses of a key, each given a poll of its own so the buffer never fills.
+std::string Keys(const std::string& name, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "key " + name + "\nwait 2\n";
+  return s;
+}
+
+// Entries with tails of their own, so the mode result tells them apart.
+std::string TailedList(int n, int width = 31) {
+  std::string out = rig::Header(n + 1, width) + "\r\n";
+  for (int i = 1; i <= n; ++i) {
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "TAIL%04d", i);
+    out += rig::Entry(rig::Numbered(n)[size_t(i - 1)], width, tail) + "\r\n";
+  }
+  return out;
+}
+
+struct Window {
+  int16_t top = 56, left = 56, bottom = 334, style = 9, list_colour = 1, highlight = 4;
+};
+
+struct Outcome {
+  std::string list, mode;
+  int16_t bottom = 0;
+};
+
+Outcome Pick(Rig& r, const Window& w, const std::string& list = "LIST.IDX", const std::string& mode = "PCOPY",
+             const std::string& title = "Valid Entries") {
+  Outcome o{list, mode, w.bottom};
+  PICKLIST(r.t, w.top, w.left, o.bottom, w.style, w.list_colour, w.highlight, o.list, o.mode, title);
+  return o;
+}
+
+// The dialog pickers' window over a 31-wide list: R = 334, 22 rows, B = 322.
+constexpr int kR = 334, kB = 322;
+int RowY(int k, int top = 56) { return top + 11 * k + 14; }
+
+// ---------------------------------------------------------------- geometry
+
+TEST(ToolboxPickList, CallerGeometryTable) {
+  struct Case {
+    const char* label;
+    Window w;
+    int first_line;  // length of the list's first line
+    int16_t bottom;
+  } cases[] = {
+      {"dialog picker: 334 is moved up to whole rows", {56, 56, 334, 9, 1, 4}, 39, 322},
+      {"test-run value list", {36, 56, 244, 9, 1, 4}, 39, 236},
+      {"Open", {56, 196, 234, 9, 1, 4}, 39, 223},
+      {"help, a 48-character first line", {76, 146, 264, 5, 1, 1}, 48, 254},
+      {"icon editor", {120, 150, 267, 9, 1, 4}, 39, 254},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    const int width = c.first_line - 8;
+    dir.Write("LIST.IDX", rig::ListFile({"ONE", "TWO"}, width));
+    Rig r(Variant::kPanelEditor, "move 630 345\nwait 3\nshot " + dir.Path("open.png") + "\nkey ESC\n", dir.Config());
+    rig::Flood(r.m(), 2);
+    const Outcome o = Pick(r, c.w);
+    EXPECT_EQ(o.list, "ABORT");
+    EXPECT_EQ(o.bottom, c.bottom);
+    const int right = 8 * width + c.w.left + 30;
+    const PngImage shot = ReadPng(dir.Path("open.png"));
+    ASSERT_TRUE(shot.error.empty()) << shot.error;
+    const uint32_t green = 0x00AA00;
+    // The shadow's outer edges: column R+7 and row B+6 are the last it covers.
+    EXPECT_EQ(shot.At(right + 7, c.w.top + 40), 0u);
+    EXPECT_EQ(shot.At(right + 8, c.w.top + 40), green);
+    EXPECT_EQ(shot.At(c.w.left + 40, c.bottom + 6), 0u);
+    EXPECT_EQ(shot.At(c.w.left + 40, c.bottom + 7), green);
+    EXPECT_EQ(shot.At(c.w.left - 7, c.w.top + 40), green);
+    // The window is gone again: the page is as it was.
+    for (int y = 0; y < 350; y += 3)
+      for (int x = 0; x < 640; x += 3) ASSERT_EQ(r.Px(x, y), 2) << x << "," << y;
+  }
+}
+
+// ---------------------------------------------------------------- keyboard
+
+TEST(ToolboxPickList, KeyboardTable) {
+  struct Case {
+    const char* label;
+    std::string script;
+    std::string list, mode;
+  } cases[] = {
+      {"Enter at once", "key ENTER\n", "ENTRY01" + std::string(24, ' '), "TAIL0001"},
+      {"three down", Keys("DOWN", 3) + "key ENTER\n", "ENTRY04" + std::string(24, ' '), "TAIL0004"},
+      {"up stops at the first", Keys("UP", 2) + "key ENTER\n", "ENTRY01" + std::string(24, ' '), "TAIL0001"},
+      {"down scrolls past row 22", Keys("DOWN", 25) + "key ENTER\n", "ENTRY26" + std::string(24, ' '), "TAIL0026"},
+      {"down stops at the last", Keys("DOWN", 34) + "key ENTER\n", "ENTRY30" + std::string(24, ' '), "TAIL0030"},
+      {"up scrolls back", Keys("DOWN", 25) + Keys("UP", 22) + "key ENTER\n", "ENTRY04" + std::string(24, ' '),
+       "TAIL0004"},
+      {"other keys do nothing", "key x\nkey PGDN\nkey ENTER\n", "ENTRY01" + std::string(24, ' '), "TAIL0001"},
+      {"question mark", "key ?\n", "HELP", "PCOPY"},
+      {"Esc", Keys("DOWN", 2) + "key ESC\n", "ABORT", "PCOPY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("LIST.IDX", TailedList(30));
+    Rig r(Variant::kPanelEditor, c.script, dir.Config());
+    const Outcome o = Pick(r, Window{});
+    EXPECT_EQ(o.list, c.list);
+    EXPECT_EQ(o.mode, c.mode);
+  }
+}
+
+// Scrolling moves the pixels already there; the window must then look as a
+// fresh one over the list that starts at the first entry still shown.
+TEST(ToolboxPickList, ScrolledWindowMatchesAFreshOne) {
+  struct Case {
+    const char* label;
+    std::string moves;     // on the whole list of 30
+    int skipped;           // entries above the window afterwards
+    std::string fresh;     // on the list without them
+  } cases[] = {
+      {"scrolled down 4", Keys("DOWN", 25), 4, Keys("DOWN", 21)},
+      {"down 4, back up 1", Keys("DOWN", 25) + Keys("UP", 22), 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(30), 31));
+    std::vector<std::string> rest = rig::Numbered(30);
+    rest.erase(rest.begin(), rest.begin() + c.skipped);
+    dir.Write("REST.IDX", rig::ListFile(rest, 31));
+    const std::string tail = "move 630 345\nwait 3\nshot ";
+    Rig a(Variant::kPanelEditor, "move 630 345\n" + c.moves + "wait 3\nshot " + dir.Path("a.png") + "\nkey ESC\n",
+          dir.Config());
+    Pick(a, Window{});
+    Rig b(Variant::kPanelEditor, "move 630 345\n" + c.fresh + "wait 3\nshot " + dir.Path("b.png") + "\nkey ESC\n",
+          dir.Config());
+    Pick(b, Window{}, "REST.IDX");
+    const PngImage pa = ReadPng(dir.Path("a.png")), pb = ReadPng(dir.Path("b.png"));
+    ASSERT_TRUE(pa.error.empty() && pb.error.empty());
+    // The list area (the thumb stands elsewhere for the shorter list).
+    for (int y = 56 + 18; y <= kB - 1; ++y)
+      for (int x = 56 + 2; x <= kR - 23; ++x) ASSERT_EQ(pa.At(x, y), pb.At(x, y)) << x << "," << y;
+  }
+}
+
+// ---------------------------------------------------------------- mouse
+
+TEST(ToolboxPickList, MouseTable) {
+  const int list_x = 180;
+  auto click = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+  struct Case {
+    const char* label;
+    int entries;
+    std::string script;
+    std::string list;
+  } cases[] = {
+      {"double click returns the row", 30, click(list_x, RowY(3)) + click(list_x, RowY(3)), "ENTRY03"},
+      {"double click on the row's last pixel rows", 30, click(list_x, 56 + 33 + 9) + click(list_x, 56 + 33 + 19),
+       "ENTRY03"},
+      {"a click, a second later Enter", 30, click(list_x, RowY(5)) + "sleep 1200\nkey ENTER\n", "ENTRY05"},
+      {"a press on another row only ends the wait", 30,
+       click(list_x, RowY(5)) + click(list_x, RowY(7)) + "sleep 1200\nkey ENTER\n", "ENTRY05"},
+      {"held and moved 10 rows on, the press clicks again", 30,
+       click(list_x, RowY(5)) + "move 180 " + std::to_string(RowY(7)) + "\ndown L\nwait 3\nmove 180 " +
+           std::to_string(RowY(9)) + "\nwait 3\nup L\nsleep 1200\nkey ENTER\n",
+       "ENTRY09"},
+      {"an empty row takes the highlight, Enter does nothing", 3,
+       click(list_x, RowY(6)) + click(list_x, RowY(6)) + "sleep 1200\nkey ENTER\nwait 5\nkey ESC\n", "ABORT"},
+      {"close box", 30, click(66, 63), "ABORT"},
+      {"help box", 30, click(kR - 10, 63), "HELP"},
+      {"down button", 30, click(kR - 12, kB - 8) + "key ENTER\n", ""},
+      {"up button at the top", 30, click(kR - 12, 56 + 25) + "key ENTER\n", "ENTRY01"},
+      {"the right button does nothing", 30, "move 66 63\ndown R\nwait 4\nup R\nkey ENTER\n", "ENTRY01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(c.entries), 31));
+    Rig r(Variant::kPanelEditor, c.script, dir.Config());
+    const Outcome o = Pick(r, Window{});
+    if (c.list.empty()) {  // the button repeats while held: somewhere below the first
+      EXPECT_EQ(o.list.substr(0, 5), "ENTRY");
+      EXPECT_NE(o.list.substr(0, 7), "ENTRY01");
+    } else {
+      EXPECT_EQ(o.list.substr(0, c.list.size()), c.list);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- odd lists
+
+TEST(ToolboxPickList, ListFileTable) {
+  struct Case {
+    const char* label;
+    std::string file;  // LIST.IDX, or none when empty
+    std::string script;
+    std::string list, mode;
+  } cases[] = {
+      {"count 0 ends at once", rig::Header(0, 31) + "\r\n" + rig::Entry("A", 31) + "\r\n", "", "HELP", "PCOPY"},
+      {"a count that is no number", "xxxxxxxx01" + std::string(29, ' ') + "\r\n", "", "HELP", "PCOPY"},
+      {"a negative count", "-000000101" + std::string(29, ' ') + "\r\n" + rig::Entry("A", 31) + "\r\n", "", "HELP",
+       "PCOPY"},
+      {"no list file", "", "", "HELP", "PCOPY"},
+      {"a first line too short for the header", "0000000\r\n", "", "HELP", "PCOPY"},
+      {"an empty list: Enter does nothing", rig::ListFile({}, 31), "key ENTER\nkey DOWN\nkey ENTER\nwait 3\nkey ESC\n",
+       "ABORT", "PCOPY"},
+      {"a count beyond the file is held to it", rig::Header(99, 31) + "\r\n" + rig::Entry("A", 31) + "\r\n" +
+                                                   rig::Entry("B", 31) + "\r\n",
+       Keys("DOWN", 6) + "key ENTER\n", "B" + std::string(30, ' '), "00000000"},
+      {"a last record without CR LF", rig::Header(3, 31) + "\r\n" + rig::Entry("A", 31) + "\r\n" +
+                                          rig::Entry("B", 31, "LASTLAST"),
+       Keys("DOWN", 3) + "key ENTER\n", "B" + std::string(30, ' '), "LASTLAST"},
+      {"W = 40 from a 48-character first line", rig::ListFile({"FIRST", "SECOND"}, 40),
+       "key DOWN\nwait 2\nkey ENTER\n", "SECOND" + std::string(34, ' '), "00000000"},
+      {"a format other than 01 and 02 reads as plain",
+       rig::Header(2, 31, "07") + "\r\n" + rig::Entry("A", 31) + "\r\n", "key ENTER\n", "A" + std::string(30, ' '),
+       "00000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    if (!c.file.empty()) dir.Write("LIST.IDX", c.file);
+    Rig r(Variant::kPanelEditor, c.script, dir.Config());
+    rig::Flood(r.m(), 2);
+    const Outcome o = Pick(r, Window{});
+    EXPECT_EQ(o.list, c.list);
+    EXPECT_EQ(o.mode, c.mode);
+    for (int y = 0; y < 350; y += 5)
+      for (int x = 0; x < 640; x += 5) ASSERT_EQ(r.Px(x, y), 2) << x << "," << y;
+  }
+}
+
+// Fuzz finding: over a list two characters wide the title ran past the
+// window and the saved background, and stayed on the screen afterwards.
+TEST(ToolboxPickList, NarrowListKeepsItsTitleInsideTheSavedArea) {
+  for (Variant v : {Variant::kPanelEditor, Variant::kIconEditor}) {
+    SCOPED_TRACE(int(v));
+    ListDir dir;
+    dir.Write("LIST.IDX", rig::ListFile({"A"}, 2));
+    Rig r(v, "key ENTER\n", dir.Config());
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x) r.m().video.SetPixel(0, x, y, uint8_t((x * 3 + y) % 16));
+    Window w;
+    w.left = 14;
+    const Outcome o = Pick(r, w, "LIST.IDX", "", "Valid Entries");
+    EXPECT_EQ(o.list, "A ");
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x) ASSERT_EQ(r.Px(x, y), (x * 3 + y) % 16) << x << "," << y;
+  }
+}
+
+TEST(ToolboxPickList, NameWithoutPointGetsIdx) {
+  ListDir dir;
+  dir.Write("MYLIST.IDX", rig::ListFile({"ONLY"}, 31));
+  Rig r(Variant::kPanelEditor, "key ENTER\n", dir.Config());
+  EXPECT_EQ(Pick(r, Window{}, "MYLIST").list, "ONLY" + std::string(27, ' '));
+}
+
+TEST(ToolboxPickList, LinkedListShowsItsBlocksInOrder) {
+  // Records 2 and 3 name blocks 2 and 1; block 1 is records 101-200 and
+  // ends at its first blank record, block 2 likewise from 201.
+  const int width = 12;
+  std::vector<std::string> records(300, rig::Entry("", width));
+  records[0] = rig::Header(3, width, "02");
+  records[1] = rig::Entry("", width, "00000002");
+  records[2] = rig::Entry("", width, "00000001");
+  records[100] = rig::Entry("ALPHA", width);
+  records[101] = rig::Entry("BETA", width);
+  records[200] = rig::Entry("GAMMA", width, "GAMMATAI");
+  std::string file;
+  for (const std::string& rec : records) file += rec + "\r\n";
+  struct Case {
+    const char* label;
+    std::string script, list;
+  } cases[] = {
+      {"first entry is block 2's", "key ENTER\n", "GAMMA"},
+      {"then block 1", Keys("DOWN", 2) + "key ENTER\n", "BETA"},
+      {"down stops at the last", Keys("DOWN", 6) + "key ENTER\n", "BETA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("LINKED.IDX", file);
+    Rig r(Variant::kPanelEditor, c.script, dir.Config());
+    const Outcome o = Pick(r, Window{}, "LINKED.IDX");
+    EXPECT_EQ(o.list, rig::Entry(c.list, width).substr(0, width));
+  }
+  ListDir dir;
+  dir.Write("LINKED.IDX", file);
+  Rig r(Variant::kPanelEditor, "", dir.Config());
+  ListReader reader(r.t);
+  ASSERT_EQ(reader.Open("LINKED.IDX"), ListFault::kNone);
+  EXPECT_EQ(reader.Format(), 2);
+  EXPECT_EQ(reader.Entries(), 3);
+  EXPECT_EQ(reader.ThumbEntries(), 3);
+}
+
+// ---------------------------------------------------------------- scroll thumb
+
+TEST(ToolboxPickList, ThumbOnlyWithMoreThanOneEntry) {
+  struct Case {
+    const char* label;
+    int entries, downs;
+    int thumb_y;  // -1: none
+  } cases[] = {
+      {"one entry: no thumb", 1, 0, -1},
+      {"two entries, first", 2, 0, 56 + 37},
+      {"two entries, last", 2, 1, kB - 30},
+      {"thirty, the middle one", 30, 14, 56 + 37 + int(std::lround((kB - 56 - 67) * 14 / 29.0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(c.entries), 31));
+    Rig r(Variant::kPanelEditor, "move 630 345\n" + Keys("DOWN", c.downs) + "wait 3\nshot " + dir.Path("t.png") +
+                                     "\nkey ESC\n",
+          dir.Config());
+    Pick(r, Window{});
+    const PngImage shot = ReadPng(dir.Path("t.png"));
+    ASSERT_TRUE(shot.error.empty());
+    // The list colour (1, blue) fills the track wherever the thumb is not.
+    int thumb_rows = 0, first = -1;
+    for (int y = 56 + 37; y <= kB - 20; ++y)
+      if (shot.At(kR - 11, y) != 0x0000AAu) {
+        if (first < 0) first = y;
+        ++thumb_rows;
+      }
+    if (c.thumb_y < 0) {
+      EXPECT_EQ(thumb_rows, 0);
+    } else {
+      EXPECT_EQ(first, c.thumb_y);
+      EXPECT_EQ(thumb_rows, 11);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- background
+
+TEST(ToolboxPickList, BackgroundTable) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    std::string mode;
+    bool page1_copied;
+  } cases[] = {
+      {"PCOPY keeps it on page 1", Variant::kPanelEditor, "PCOPY", true},
+      {"another mode: a screen file, deleted again", Variant::kPanelEditor, "", false},
+      {"the icon editor: a save block", Variant::kIconEditor, "", false},
+      {"the pointer editor with PCOPY", Variant::kPointerEditor, "PCOPY", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(5), 31));
+    Rig r(c.variant, Keys("DOWN", 2) + "key ENTER\n", dir.Config());
+    rig::Flood(r.m(), 5, 1);
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x) r.m().video.SetPixel(0, x, y, uint8_t((x / 7 + y / 5) % 16));
+    const Outcome o = Pick(r, Window{}, "LIST.IDX", c.mode);
+    EXPECT_EQ(o.list.substr(0, 7), "ENTRY03");
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x) {
+        ASSERT_EQ(r.Px(x, y), (x / 7 + y / 5) % 16) << x << "," << y;
+        ASSERT_EQ(r.Px(x, y, 1), c.page1_copied ? (x / 7 + y / 5) % 16 : 5) << x << "," << y;
+      }
+    EXPECT_EQ(dir.Names().size(), 1u);  // only the list: no screen file left
+    EXPECT_TRUE(r.t.live_save_blocks.empty());
+  }
+}
+
+// ---------------------------------------------------------------- the later form
+
+TEST(ToolboxPickList, LaterFormPagesAndThumb) {
+  // Open's window: 56, 196, 234 gives R = 474, B = 223, 13 rows.
+  const Window w{56, 196, 234, 9, 1, 4};
+  const int R = 474, B = 223;
+  struct Case {
+    const char* label;
+    Variant variant;
+    std::string script, list;
+  } cases[] = {
+      {"page down", Variant::kPointerEditor, "key PGDN\nwait 2\nkey ENTER\n", "ENTRY14"},
+      {"page down stops at the last full page", Variant::kPointerEditor, Keys("PGDN", 3) + "key ENTER\n", "ENTRY18"},
+      {"page up stops at the first", Variant::kPointerEditor, Keys("DOWN", 2) + Keys("PGDN", 1) + Keys("PGUP", 2) +
+                                                                "key ENTER\n",
+       "ENTRY03"},
+      {"the panel editor's form has no paging", Variant::kPanelEditor, Keys("PGDN", 2) + "key ENTER\n", "ENTRY01"},
+      {"dragging the thumb to the bottom", Variant::kIconEditor,
+       "move " + std::to_string(R - 10) + " 97\ndown L\nwait 2\nmove " + std::to_string(R - 10) + " 150\nwait 2\nmove " +
+           std::to_string(R - 10) + " " + std::to_string(B - 20) + "\nwait 2\nup L\nwait 2\nkey ENTER\n",
+       "ENTRY30"},
+      {"the thumb drags in the later form only", Variant::kPanelEditor,
+       "move " + std::to_string(R - 10) + " 97\ndown L\nwait 2\nmove " + std::to_string(R - 10) + " " +
+           std::to_string(B - 20) + "\nwait 2\nup L\nwait 2\nkey ENTER\n",
+       "ENTRY01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("newtemp.$$$", rig::ListFile(rig::Numbered(30), 31));
+    Rig r(c.variant, c.script, dir.Config());
+    const Outcome o = Pick(r, w, "newtemp.$$$", "PCOPY", "Available Icons");
+    EXPECT_EQ(o.bottom, B);
+    EXPECT_EQ(o.list.substr(0, 7), c.list);
+  }
+}
+
+TEST(ToolboxPickList, BailAboveRow32OverTheLibraryList) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    std::string name, list;
+  } cases[] = {
+      {"pointer editor over QVXLIBMS", Variant::kPointerEditor, "QVXLIBMS", "BAIL!"},
+      {"icon editor, name in lower case", Variant::kIconEditor, "qvxlibms.idx", "BAIL!"},
+      {"another list", Variant::kPointerEditor, "OTHER", "ABORT"},
+      {"the panel editor's form", Variant::kPanelEditor, "QVXLIBMS", "ABORT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("QVXLIBMS.IDX", rig::ListFile({"A"}, 31));
+    dir.Write("OTHER.IDX", rig::ListFile({"A"}, 31));
+    Rig r(c.variant, "move 300 20\nwait 3\nkey ESC\n", dir.Config());
+    EXPECT_EQ(Pick(r, Window{}, c.name).list, c.list);
+  }
+}
+
+// A look at the window: the help facility's colours and a dialog picker.
+TEST(ToolboxPickList, Screenshot) {
+  ListDir dir;
+  dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(30), 31));
+  const std::string shot = ::testing::TempDir() + "picklist.png";
+  Rig r(Variant::kPanelEditor, Keys("DOWN", 24) + "move 200 130\nwait 3\nshot " + shot + "\nkey ESC\n", dir.Config());
+  SMLPANEL(r.t, 0, 0, 349, 639, 7, 0, 15);
+  const Outcome o = Pick(r, Window{});
+  EXPECT_EQ(o.list, "ABORT");
+  EXPECT_TRUE(ReadPng(shot).error.empty());
+}
+
+}  // namespace
+}  // namespace qvx

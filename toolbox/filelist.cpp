@@ -1,0 +1,222 @@
+#include "toolbox/filelist.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "toolbox/music.h"
+#include "toolbox/picklist.h"
+#include "toolbox/pointer.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr const char* kFileList = "newtemp.$$$";
+constexpr int kFileListWidth = 31;
+constexpr int kHelpWidth = 40;
+// The count field holds 8 digits, so a list holds at most this many entries.
+constexpr int32_t kMaxEntries = 99999998;
+
+std::string Digits(int32_t n, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, int(std::max(n, 0)));
+  return buf;
+}
+
+std::string RTrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+uint32_t Address(FarPtr p, uint16_t at) { return Linear(p.segment, uint16_t(p.offset + at)); }
+
+}  // namespace
+
+std::string DirRecord::Name() const {
+  const auto end = std::find(name.begin(), name.end(), '\0');
+  return std::string(name.begin(), end);
+}
+
+// ---------------------------------------------------------------- directory search
+
+void SETDTA(Toolbox& t, FarPtr buffer) {
+  Regs r;
+  r.ax = 0x1A00;
+  r.ds = buffer.segment;
+  r.dx = buffer.offset;
+  t.m.dos.Int21(r);
+}
+
+void DTACOPY(Toolbox& t, DirRecord& entry, FarPtr buffer) {
+  const Memory& mem = t.m.memory;
+  for (uint16_t i = 0; i < 13; ++i) entry.name[i] = char(mem.Read8(Address(buffer, uint16_t(dta::kName + i))));
+  entry.size = mem.Read32(Address(buffer, dta::kSize));
+  entry.date = mem.Read16(Address(buffer, dta::kDate));
+  entry.time = mem.Read16(Address(buffer, dta::kTime));
+  entry.attribute = mem.Read8(Address(buffer, dta::kAttribute));
+}
+
+int16_t FINDFRST(Toolbox& t, int16_t attribute, std::string_view mask, DirRecord& entry, FarPtr buffer) {
+  if (mask.size() >= dos_buffer::kMaskBytes) return int16_t(dos_error::kPathNotFound);
+  for (size_t i = 0; i < mask.size(); ++i)
+    t.m.memory.Write8(Address(dos_buffer::kMask, uint16_t(i)), uint8_t(mask[i]));
+  t.m.memory.Write8(Address(dos_buffer::kMask, uint16_t(mask.size())), 0);
+  Regs r;
+  r.ax = 0x4E00;
+  r.cx = uint16_t(attribute);
+  r.ds = dos_buffer::kMask.segment;
+  r.dx = dos_buffer::kMask.offset;
+  t.m.dos.Int21(r);
+  if (r.carry) return int16_t(r.ax);
+  DTACOPY(t, entry, buffer);
+  return 0;
+}
+
+int16_t FINDNEXT(Toolbox& t, DirRecord& entry, FarPtr buffer) {
+  // DOS writes only the name and its zero byte; blanks keep the rest tidy.
+  for (uint16_t i = 0; i < 13; ++i) t.m.memory.Write8(Address(buffer, uint16_t(dta::kName + i)), ' ');
+  Regs r;
+  r.ax = 0x4F00;
+  t.m.dos.Int21(r);
+  if (r.carry) return int16_t(r.ax);
+  DTACOPY(t, entry, buffer);
+  return 0;
+}
+
+void CURDIR(Toolbox& t, std::string& directory) {
+  Regs r;
+  r.ax = 0x1900;
+  t.m.dos.Int21(r);
+  const char drive = char('A' + r.al());
+  Regs p;
+  p.ax = 0x4700;
+  p.dx = 0;  // the current drive
+  p.ds = dos_buffer::kPath.segment;
+  p.si = dos_buffer::kPath.offset;
+  t.m.dos.Int21(p);
+  std::string path;
+  if (!p.carry) {
+    for (uint16_t i = 0; i < 64; ++i) {
+      const uint8_t c = t.m.memory.Read8(Address(dos_buffer::kPath, i));
+      if (c == 0) break;
+      path.push_back(char(c));
+    }
+  }
+  directory = std::string(1, drive) + ":\\" + path;
+}
+
+// ---------------------------------------------------------------- the file list
+
+std::string ListMask(const Toolbox& t, const std::string& mask) {
+  if (t.variant == Variant::kIconEditor) return mask;
+  if (mask == "*.PWK") return t.panel_directory + mask;
+  if (mask == "*.PCX" || mask == "*.GIF" || mask == "*.MOD") return t.media_directory + mask;
+  if (mask == "*.ICO" || mask == "*.PTR") return t.icon_directory + mask;
+  return mask;
+}
+
+std::string FileListLine(const DirRecord& entry) {
+  const std::string name = entry.Name();
+  const size_t dot = name.find('.');
+  std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  base.resize(std::max<size_t>(base.size(), 9), ' ');
+  // A short extension is padded so that the columns (and the records) stay in place.
+  ext.resize(std::max<size_t>(ext.size(), 3), ' ');
+  // The size as the run-time prints a number: a leading blank, then the digits.
+  std::string size = " " + std::to_string(entry.size);
+  if (size.size() < 8) size.insert(0, 8 - size.size(), ' ');
+  const int month = (entry.date >> 5) & 15, day = entry.date & 31, year = (1980 + (entry.date >> 9)) % 100;
+  std::string line = base + ext + " " + size + "  " + Digits(month, 2) + "-" + Digits(day, 2) + "-" + Digits(year, 2);
+  line.resize(kFileListWidth, ' ');
+  return line + "00000000";
+}
+
+void FILELIST(Toolbox& t, const std::string& mask) {
+  const std::string full = ListMask(t, mask);
+  FileStatements& f = t.m.dos.files;
+  const int n = f.FreeFile();
+  if (n == 0 || f.Open(n, kFileList, FileMode::kOutput) != 0) return;
+  f.Print(n, "00000000" "01" + std::string(29, ' '));
+
+  for (uint16_t i = 0; i < dta::kLength; ++i) t.m.memory.Write8(Address(dos_buffer::kSearch, i), ' ');
+  SETDTA(t, dos_buffer::kSearch);
+  DirRecord entry;
+  int32_t entries = 0;
+  int16_t found = FINDFRST(t, 0, full, entry, dos_buffer::kSearch);
+  while (found == 0 && entries < kMaxEntries) {
+    if (f.Print(n, FileListLine(entry)) != 0) break;
+    ++entries;
+    found = FINDNEXT(t, entry, dos_buffer::kSearch);
+  }
+  f.Close(n);
+
+  if (f.Open(n, kFileList, FileMode::kRandom, 15) != 0) return;
+  const std::string header = Digits(entries + 1, 8) + "01" + std::string(5, ' ');
+  f.Put(n, 1, {reinterpret_cast<const uint8_t*>(header.data()), header.size()});
+  f.Close(n);
+}
+
+void MASKLIST(Toolbox& t, const std::string& mask) {
+  MOUSEPTR(t, 3);
+  if (t.variant != Variant::kIconEditor) STOPMOD(t);
+  FILELIST(t, mask);
+}
+
+// ---------------------------------------------------------------- help
+
+std::string HelpListLine(std::string_view help_line) {
+  std::string line(help_line.substr(0, kHelpWidth));
+  // A zero byte would make the entry read as a record past the end.
+  std::replace(line.begin(), line.end(), '\0', ' ');
+  line.resize(kHelpWidth, ' ');
+  return line + std::string(8, ' ');
+}
+
+bool WriteHelpList(Toolbox& t, const std::string& name) {
+  FileStatements& f = t.m.dos.files;
+  const std::string list = name + ".TMP";
+  const int in = f.FreeFile();
+  if (name.empty() || in == 0 || f.Open(in, t.panel_directory + name + ".HLP", FileMode::kInput) != 0) return false;
+  f.Kill(list);  // a left-over list of that name must not lend its records
+  const int out = f.FreeFile();
+  if (out == 0 || f.Open(out, list, FileMode::kRandom, 50) != 0) {
+    f.Close(in);
+    return false;
+  }
+  auto put = [&](uint32_t record, const std::string& text) {
+    const std::string r = text + "\r\n";
+    return f.Put(out, record, {reinterpret_cast<const uint8_t*>(r.data()), r.size()});
+  };
+  int32_t records = 1;
+  uint16_t error = 0;
+  std::string line;
+  while (records <= kMaxEntries && f.LineInput(in, line) == 0) {
+    if ((error = put(uint32_t(records + 1), HelpListLine(line))) != 0) break;
+    ++records;
+  }
+  std::string header = Digits(records, 8) + "01";
+  header.resize(kHelpWidth, ' ');
+  if (!error) error = put(1, header + std::string(8, ' '));
+  f.Close(in);
+  f.Close(out);
+  if (error) f.Kill(list);
+  return error == 0;
+}
+
+void SHOWHELP(Toolbox& t) {
+  MOUSEPTR(t, 3);
+  const std::string name = RTrim(t.current_panel_name);
+  if (!WriteHelpList(t, name)) {
+    t.m.Beep();
+    MOUSEPTR(t, 2);
+    return;
+  }
+  const std::string list = name + ".TMP";
+  int16_t bottom = 264;
+  std::string chosen = list, mode = "PCOPY";
+  PICKLIST(t, 76, 146, bottom, 5, 1, 1, chosen, mode, "Tarsine Help Facility");
+  t.m.dos.files.Kill(list);
+}
+
+}  // namespace qvx
