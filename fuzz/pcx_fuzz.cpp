@@ -5,32 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/frontend/headless_host.h"
-#include "platform/machine.h"
+#include "fuzz_rig.h"
 #include "toolbox/pcx.h"
 #include "toolbox/toolbox.h"
 
-namespace {
-
-// Virtual time and no input.
-struct NullHost : qvx::HeadlessHost {
-  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
-};
-
-struct Rig {
-  NullHost host;
-  qvx::Machine m{host, qvx::MachineConfig{}};
-  qvx::Toolbox t{m, qvx::Variant::kPanelEditor};
-  Rig() {
-    qvx::Regs r;
-    r.ax = 0x0010;
-    m.Int10(r);
-  }
-};
-
-int16_t Word(const uint8_t* p) { return int16_t(p[0] | (p[1] << 8)); }
-
-}  // namespace
+using fuzz::Rig;
+using fuzz::Word;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Rig* rig = new Rig;

@@ -53,6 +53,22 @@ int16_t Poll(Toolbox& t) {
 
 int LineColour(int code) { return code > 15 ? 15 : code; }
 
+// One pass of a line or circle drag: a waiting key (false on Esc), the
+// mouse, the arrow; the first press saves the screen and anchors there.
+bool DragPass(Toolbox& t, bool& anchored, int16_t& ax, int16_t& ay, int16_t& buttons) {
+  if (t.m.Inkey() == kEsc) return false;
+  buttons = Poll(t);
+  Arrow(t);
+  if (buttons == 1 && !anchored) {
+    Hide(t);
+    Save(t);
+    anchored = true;
+    ax = t.mouse_x;
+    ay = t.mouse_y;
+  }
+  return true;
+}
+
 }  // namespace
 
 void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
@@ -156,19 +172,8 @@ void LINE(Designer& d) {
   Save(t);
   ClipTo(t, 6, 35, 634, 340);
   bool anchored = false;
-  int16_t x1 = 0, y1 = 0;
-  for (;;) {
-    const std::string key = t.m.Inkey();
-    if (key == kEsc) break;
-    const int16_t buttons = Poll(t);
-    Arrow(t);
-    if (buttons == 1 && !anchored) {
-      Hide(t);
-      Save(t);
-      anchored = true;
-      x1 = t.mouse_x;
-      y1 = t.mouse_y;
-    }
+  int16_t x1 = 0, y1 = 0, buttons = 0;
+  while (DragPass(t, anchored, x1, y1, buttons)) {
     if (anchored) {
       Hide(t);
       Restore(t);
@@ -197,19 +202,8 @@ void CIRCLE(Designer& d) {
   Restore(t);
   ClipTo(t, 6, 35, 634, 340);
   bool anchored = false;
-  int16_t cx = 0, cy = 0, radius = 0;
-  for (;;) {
-    const std::string key = t.m.Inkey();
-    if (key == kEsc) break;
-    const int16_t buttons = Poll(t);
-    Arrow(t);
-    if (buttons == 1 && !anchored) {
-      Hide(t);
-      Save(t);
-      anchored = true;
-      cx = t.mouse_x;
-      cy = t.mouse_y;
-    }
+  int16_t cx = 0, cy = 0, radius = 0, buttons = 0;
+  while (DragPass(t, anchored, cx, cy, buttons)) {
     if (anchored && t.mouse_y < t.mouse_x) radius = int16_t(std::abs(cx - t.mouse_x));
     if (anchored && t.mouse_y > t.mouse_x) radius = int16_t(std::abs(cy - t.mouse_y));
     if (anchored) {
