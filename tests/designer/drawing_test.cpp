@@ -140,17 +140,8 @@ TEST_F(Drawing, ColourCodeVariants) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     // The palette dialog is not there yet: the colour is set before the run.
-    MachineConfig config;
-    Write("RUVEVOZI.TMP", "1");
-    config.dos.host_directory = dir_.string();
-    editor_.reset();
-    run_ = RunHeadless(
-        [this, &c](Machine& m) {
-          editor_ = std::make_unique<Editor>(m);
-          editor_->d.current_colour = c.code;
-          RunEditor(*editor_);
-        },
-        Pick(kGraphics, c.item) + c.script + "move 300 300\nwait 5\n", config);
+    Run(Pick(kGraphics, c.item) + c.script + "move 300 300\nwait 5\n", {}, "1",
+        [&c](Editor& e) { e.d.current_colour = c.code; });
     EXPECT_EQ(Count(), c.line.empty() ? 1 : 2);
     if (!c.line.empty()) {
       EXPECT_EQ(Line(1), c.line);
@@ -182,19 +173,7 @@ TEST_F(Drawing, EveryKindOnOnePanel) {
       Pick(kGraphics, 5) + "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
                            "key ESC\nwait 5\n" +
       "wait 50\nmove 620 200\nwait 5\nshot every.png\n";
-  editor_.reset();
-  Write("RUVEVOZI.TMP", "1");
-  MachineConfig config;
-  config.dos.host_directory = dir_.string();
-  HeadlessOptions options;
-  options.shot_directory = dir_.string();
-  run_ = RunHeadless(
-      [this](Machine& m) {
-        editor_ = std::make_unique<Editor>(m);
-        editor_->d.current_colour = 14;
-        RunEditor(*editor_);
-      },
-      script, config, options);
+  Run(script, {}, "1", [](Editor& e) { e.d.current_colour = 14; });
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Count(), 13);  // eleven commands, the text two lines
   const char* codes[] = {"02", "02", "02", "02", "04", "05", "13", "14", "01", "03", "12", "12"};

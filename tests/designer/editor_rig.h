@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,17 +42,21 @@ class EditorRun : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
 
-  // Runs the editor (no title requester) to the end of the script.
-  const RunResult& Run(const std::string& script, MachineConfig config = {}) {
-    Write("RUVEVOZI.TMP", "1");
+  // Runs the editor to the end of the script. The marker file holds
+  // `marker` ("1": no title requester; empty: no marker file); `prepare`
+  // sees the editor's state before it starts.
+  const RunResult& Run(const std::string& script, MachineConfig config = {}, const std::string& marker = "1",
+                       const std::function<void(Editor&)>& prepare = {}) {
+    if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
     config.dos.host_directory = dir_.string();
     config.start_seconds = 36000.5;
     HeadlessOptions options;
     options.shot_directory = dir_.string();
     editor_.reset();
     run_ = RunHeadless(
-        [this](Machine& m) {
+        [this, &prepare](Machine& m) {
           editor_ = std::make_unique<Editor>(m);
+          if (prepare) prepare(*editor_);
           RunEditor(*editor_);
         },
         script, config, options);

@@ -12,24 +12,10 @@ namespace {
 
 class TitleRun : public EditorRun {
  protected:
-  // As EditorRun::Run, with the installed splash and the marker as given
-  // (empty: no marker file).
+  // With the installed splash and the marker as given (empty: none).
   const RunResult& RunWithMarker(const std::string& marker, const std::string& script) {
     fs::copy_file(fs::path(QVX_SUITE_DATA_DIR) / "ribbon.REQ", dir_ / "ribbon.REQ", fs::copy_options::overwrite_existing);
-    if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
-    MachineConfig config;
-    config.dos.host_directory = dir_.string();
-    config.start_seconds = 36000.5;
-    HeadlessOptions options;
-    options.shot_directory = dir_.string();
-    editor_.reset();
-    run_ = RunHeadless(
-        [this](Machine& m) {
-          editor_ = std::make_unique<Editor>(m);
-          RunEditor(*editor_);
-        },
-        script, config, options);
-    return run_;
+    return Run(script, {}, marker);
   }
 };
 
