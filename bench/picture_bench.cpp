@@ -12,8 +12,8 @@
 
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
-#include "toolbox/gif.h"
-#include "toolbox/pcx.h"
+#include "toolbox/picture/gif.h"
+#include "toolbox/picture/pcx.h"
 #include "toolbox/toolbox.h"
 
 #if QVX_HAVE_GIFLIB

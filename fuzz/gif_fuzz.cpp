@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fuzz_rig.h"
-#include "toolbox/gif.h"
+#include "toolbox/picture/gif.h"
 #include "toolbox/toolbox.h"
 
 using fuzz::Rig;

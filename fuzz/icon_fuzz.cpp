@@ -13,7 +13,7 @@
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 #include "toolbox/buttons.h"
-#include "toolbox/icon_file.h"
+#include "toolbox/picture/icon_file.h"
 #include "toolbox/toolbox.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/machine.h"
-#include "toolbox/mod_player.h"
-#include "toolbox/modplayer.h"
+#include "toolbox/mod/player_state.h"
+#include "toolbox/mod/interface.h"
 #include "toolbox/toolbox.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_rig.h"
-#include "toolbox/pcx.h"
+#include "toolbox/picture/pcx.h"
 #include "toolbox/toolbox.h"
 
 using fuzz::Rig;

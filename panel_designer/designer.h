@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "panel_runtime/runtime.h"
-#include "toolbox/music.h"
+#include "toolbox/mod/background_music.h"
 
 namespace qvx {
 

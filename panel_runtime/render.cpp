@@ -1,6 +1,6 @@
 #include "panel_runtime/render.h"
 
-#include "toolbox/music.h"
+#include "toolbox/mod/background_music.h"
 
 #include <span>
 #include <string>
@@ -8,9 +8,9 @@
 #include "panel_runtime/definitions.h"
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
-#include "toolbox/gif.h"
+#include "toolbox/picture/gif.h"
 #include "toolbox/menubar.h"
-#include "toolbox/pcx.h"
+#include "toolbox/picture/pcx.h"
 #include "toolbox/pointer.h"
 #include "toolbox/sparkle.h"
 #include "toolbox/text.h"

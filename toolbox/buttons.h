@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolbox/icon_file.h"
+#include "toolbox/picture/icon_file.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "toolbox/music.h"
+#include "toolbox/mod/background_music.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 

@@ -6,7 +6,7 @@
 
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
-#include "toolbox/music.h"
+#include "toolbox/mod/background_music.h"
 #include "toolbox/pointer.h"
 #include "toolbox/savearea.h"
 #include "toolbox/text.h"

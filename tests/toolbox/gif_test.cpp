@@ -1,4 +1,4 @@
-#include "toolbox/gif.h"
+#include "toolbox/picture/gif.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tests/toolbox/picture_rig.h"
-#include "toolbox/lzw.h"
+#include "toolbox/picture/lzw.h"
 
 namespace qvx {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "toolbox/mod_player.h"
-#include "toolbox/modplayer.h"
+#include "toolbox/mod/player_state.h"
+#include "toolbox/mod/interface.h"
 #include "toolbox/toolbox.h"
 #include "tools/modgen/modgen.h"
 

@@ -1,9 +1,9 @@
-#include "toolbox/pcx.h"
+#include "toolbox/picture/pcx.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/toolbox/picture_rig.h"
-#include "toolbox/gif.h"
+#include "toolbox/picture/gif.h"
 
 namespace qvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolbox/gif_format.h"
+#include "toolbox/picture/gif_format.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The tracker: order list -> pattern -> row -> tick, with the row commands.
 #include <algorithm>
 
-#include "toolbox/mod_player.h"
+#include "toolbox/mod/player_state.h"
 
 namespace qvx {
 

@@ -1,11 +1,11 @@
 // PCXVIEW and its window, full-screen and rubber-band routines.
-#include "toolbox/pcx.h"
+#include "toolbox/picture/pcx.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "toolbox/fill.h"
-#include "toolbox/picture_dos.h"
+#include "toolbox/picture/picture_dos.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/gif_format.h"
+#include "toolbox/picture/gif_format.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {

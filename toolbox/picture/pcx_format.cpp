@@ -1,4 +1,4 @@
-#include "toolbox/pcx_format.h"
+#include "toolbox/picture/pcx_format.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Module loading, step by step as MODREAD does it. Where a damaged file
 // would have made the original read stale buffers or run past its data,
 // the loader refuses the file or fills with silence (marked "mend").
-#include "toolbox/mod_loader.h"
+#include "toolbox/mod/loader.h"
 
 #include <algorithm>
 #include <array>

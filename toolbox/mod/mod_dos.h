@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "toolbox/mod_loader.h"
-#include "toolbox/mod_player.h"
+#include "toolbox/mod/loader.h"
+#include "toolbox/mod/player_state.h"
 
 namespace qvx::mod {
 

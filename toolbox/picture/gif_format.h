@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "toolbox/lzw.h"
+#include "toolbox/picture/lzw.h"
 
 namespace qvx {
 

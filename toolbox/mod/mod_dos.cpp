@@ -1,4 +1,4 @@
-#include "toolbox/mod_dos.h"
+#include "toolbox/mod/mod_dos.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "toolbox/music.h"
+#include "toolbox/mod/background_music.h"
 
-#include "toolbox/modplayer.h"
+#include "toolbox/mod/interface.h"
 
 namespace qvx {
 

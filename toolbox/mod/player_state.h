@@ -1,7 +1,7 @@
 #pragma once
 // The MOD player's state and its inner routines: loader -> module model
-// (mod_module.h) -> sequencer (mod_sequencer.cpp) -> voices (the channel
-// records below) -> mixer and output (mod_output.cpp).
+// (module.h) -> sequencer (sequencer.cpp) -> voices (the channel
+// records below) -> mixer and output (output.cpp).
 //
 // The sample interrupt runs on the audio pump's thread with the sound
 // device's "interrupts off" lock held; the main program takes that lock
@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 
-#include "toolbox/mod_loader.h"
-#include "toolbox/mod_module.h"
+#include "toolbox/mod/loader.h"
+#include "toolbox/mod/module.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {
@@ -129,7 +129,7 @@ void MODVOLTB(ModPlayer& p);
 void MODPERTB(ModPlayer& p);
 void BuildSpeakerTable(std::array<uint8_t, 256>& table);
 
-// Sequencer (mod_sequencer.cpp); the caller holds "interrupts off" or the
+// Sequencer (sequencer.cpp); the caller holds "interrupts off" or the
 // interrupt is not installed.
 void MODRESET(ModPlayer& p);
 void MODROWPT(ModPlayer& p);
@@ -140,7 +140,7 @@ void MODVOLPT(ModPlayer& p);
 void ModTick(ModPlayer& p);  // the tracker tick the interrupt runs 50 times a second
 void MODSTEPS(ModPlayer& p);
 
-// Mixer and output (mod_output.cpp).
+// Mixer and output (output.cpp).
 int8_t ModMix(ModPlayer& p);       // one output sample of the four channels
 void ModInterrupt(ModPlayer& p);   // one run of the installed sample interrupt
 void BIOSTICK(ModPlayer& p);

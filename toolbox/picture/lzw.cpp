@@ -1,4 +1,4 @@
-#include "toolbox/lzw.h"
+#include "toolbox/picture/lzw.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // GIFVIEW: the DOS steps, the row order, and the writes into the planes.
-#include "toolbox/gif.h"
+#include "toolbox/picture/gif.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "toolbox/picture_dos.h"
+#include "toolbox/picture/picture_dos.h"
 
 namespace qvx {
 

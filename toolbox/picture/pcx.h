@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "toolbox/pcx_format.h"
+#include "toolbox/picture/pcx_format.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {

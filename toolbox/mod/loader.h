@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "toolbox/mod_module.h"
+#include "toolbox/mod/module.h"
 
 namespace qvx::mod {
 

@@ -1,6 +1,6 @@
 // The title splash at start-up: without a marker "1" the editor loads the
 // installed ribbon requester (and draws it: its drawing is checked against
-// the same file in tests/runtime/requester_test.cpp).
+// the same file in tests/panel_runtime/requester_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "toolbox/modplayer.h"
+#include "toolbox/mod/interface.h"
 
 #include <functional>
 #include <string>
@@ -13,8 +13,8 @@
 #include "panel_runtime/render.h"
 #include "runtime_rig.h"
 #include "toolbox/fill.h"
-#include "toolbox/gif.h"
-#include "toolbox/pcx.h"
+#include "toolbox/picture/gif.h"
+#include "toolbox/picture/pcx.h"
 #include "toolbox/menubar.h"
 #include "toolbox/sparkle.h"
 

@@ -1,7 +1,7 @@
 // The tables the sample interrupt looks its work up in.
 #include <array>
 
-#include "toolbox/mod_player.h"
+#include "toolbox/mod/player_state.h"
 
 namespace qvx {
 

@@ -1,10 +1,10 @@
 // The MOD player's interface routines: load, free, flags, queries, text.
-#include "toolbox/modplayer.h"
+#include "toolbox/mod/interface.h"
 
 #include <algorithm>
 
-#include "toolbox/mod_dos.h"
-#include "toolbox/mod_player.h"
+#include "toolbox/mod/mod_dos.h"
+#include "toolbox/mod/player_state.h"
 
 namespace qvx {
 

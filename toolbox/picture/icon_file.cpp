@@ -1,4 +1,4 @@
-#include "toolbox/icon_file.h"
+#include "toolbox/picture/icon_file.h"
 
 #include <algorithm>
 

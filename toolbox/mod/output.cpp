@@ -2,7 +2,7 @@
 // tracker tick, BIOS clock), the three devices, the rate and the timer.
 #include <algorithm>
 
-#include "toolbox/mod_player.h"
+#include "toolbox/mod/player_state.h"
 
 namespace qvx {
 

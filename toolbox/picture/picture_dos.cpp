@@ -1,5 +1,5 @@
 // The picture engines' DOS calls, on the PC's DOS.
-#include "toolbox/picture_dos.h"
+#include "toolbox/picture/picture_dos.h"
 
 namespace qvx::picture_dos {
 
