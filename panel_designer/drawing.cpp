@@ -13,12 +13,12 @@
 #include "toolbox/pointer.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
+#include "platform/basic/inkey.h"
 
 namespace qvx {
 
 namespace {
 
-constexpr char kEsc[] = "\x1B";
 
 // A number field: its digits, zero-filled on the left to the width.
 std::string Field(int value, int16_t width) {
@@ -56,7 +56,7 @@ int LineColour(int code) { return code > 15 ? 15 : code; }
 // One pass of a line or circle drag: a waiting key (false on Esc), the
 // mouse, the arrow; the first press saves the screen and anchors there.
 bool DragPass(Toolbox& t, bool& anchored, int16_t& ax, int16_t& ay, int16_t& buttons) {
-  if (t.m.Inkey() == kEsc) return false;
+  if (t.m.Inkey() == inkey::kEsc) return false;
   buttons = Poll(t);
   Arrow(t);
   if (buttons == 1 && !anchored) {
@@ -101,7 +101,7 @@ void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
     if (buttons == 0 && anchored) break;
     px = t.mouse_x;
     py = t.mouse_y;
-    if (key == kEsc) {
+    if (key == inkey::kEsc) {
       cancel = 1;
       break;
     }
@@ -233,7 +233,7 @@ void PAINT(Designer& d) {
   bool pressed = false;
   for (;;) {
     const std::string key = t.m.Inkey();
-    if (key == kEsc) break;
+    if (key == inkey::kEsc) break;
     const int16_t buttons = Poll(t);
     Arrow(t);
     if (buttons == 1) pressed = true;
@@ -309,7 +309,7 @@ void SIZZLE(Designer& d) {
       break;
     }
     if (drawn) t.m.gfx.Put(px - 10, py - 25, std::span<const int16_t>(saved), PutAction::kPset);
-    if (t.m.Inkey() == kEsc) break;
+    if (t.m.Inkey() == inkey::kEsc) break;
     t.m.gfx.GetInto(x - 10, y - 25, x + 11, y + 26, std::span<int16_t>(saved));
     drawn = true;
     t.m.gfx.Put(x - 10, y - 25, std::span<const int16_t>(t.sparkle_images[1]), PutAction::kOr);

@@ -1,34 +1,11 @@
 #include "panel_runtime/element_lines.h"
 
-#include "toolbox/val.h"
+#include "platform/basic/strings.h"
+#include "platform/basic/val.h"
 
 namespace qvx {
 
 namespace {
-
-// The string functions of the compiler's run-time, 1-based. Where the
-// run-time would stop with "Illegal function call" (a start before the
-// line, a negative length) these give the nearest harmless answer: a start
-// below 1 counts as 1 and a negative length gives "".
-int Instr(std::string_view s, int start, std::string_view pattern) {
-  if (start < 1) start = 1;
-  if (size_t(start) > s.size()) return 0;
-  const size_t at = s.find(pattern, size_t(start - 1));
-  return at == std::string_view::npos ? 0 : int(at) + 1;
-}
-
-std::string_view Mid(std::string_view s, int start, int length = 1 << 30) {
-  if (start < 1) start = 1;
-  if (length <= 0 || size_t(start) > s.size()) return {};
-  return s.substr(size_t(start - 1), size_t(length));
-}
-
-std::string_view Right(std::string_view s, size_t n) { return n >= s.size() ? s : s.substr(s.size() - n); }
-
-std::string RTrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 Element Make(ElementKind kind, bool source_form = false, std::array<int16_t, 7> v = {}) {
   Element e;
@@ -41,7 +18,7 @@ Element Make(ElementKind kind, bool source_form = false, std::array<int16_t, 7> 
 bool Begins(std::string_view s, std::string_view keyword) { return s.substr(0, keyword.size()) == keyword; }
 
 // A fixed column field of a coded line.
-int16_t Field(std::string_view s, int column, int width) { return IntVal(Mid(s, column, width)); }
+int16_t Field(std::string_view s, int column, int width) { return IntVal(MID(s, column, width)); }
 
 constexpr std::string_view kQuote = "\"";
 constexpr std::string_view kTextEnd = "\xBA";  // CHR$(186) ends the text of a code-12 line
@@ -50,11 +27,11 @@ constexpr std::string_view kTextEnd = "\xBA";  // CHR$(186) ends the text of a c
 // characters before the first comma, then one after each following comma
 // for `after_commas` commas. Returns the position of the next comma.
 int CallValues(std::string_view s, int after_commas, Element& e) {
-  int comma = Instr(s, 1, ",");
-  e.v[0] = IntVal(Mid(s, Instr(s, comma - 6, " ")));
+  int comma = INSTR(1, s, ",");
+  e.v[0] = IntVal(MID(s, INSTR(comma - 6, s, " ")));
   for (int k = 1; k <= after_commas; ++k) {
-    e.v[size_t(k)] = IntVal(Mid(s, comma + 1));
-    comma = Instr(s, comma + 1, ",");
+    e.v[size_t(k)] = IntVal(MID(s, comma + 1));
+    comma = INSTR(comma + 1, s, ",");
   }
   return comma;
 }
@@ -62,55 +39,55 @@ int CallValues(std::string_view s, int after_commas, Element& e) {
 Element Panel(std::string_view s, ElementKind kind, int values) {
   Element e = Make(kind, true);
   const int last = CallValues(s, values - 2, e);
-  e.v[size_t(values - 1)] = IntVal(Mid(s, last + 1, 3));  // the 3 characters after the last comma
+  e.v[size_t(values - 1)] = IntVal(MID(s, last + 1, 3));  // the 3 characters after the last comma
   return e;
 }
 
 Element SourcePaint(std::string_view s) {
   Element e = Make(ElementKind::kPaint, true);
-  const int comma = Instr(s, 1, ",");
-  e.v[0] = IntVal(Mid(s, Instr(s, comma - 5, "(") + 1));
-  e.v[1] = IntVal(Mid(s, comma + 1));
-  e.v[2] = IntVal(Mid(s, Instr(s, comma, ")") + 2, 3));
+  const int comma = INSTR(1, s, ",");
+  e.v[0] = IntVal(MID(s, INSTR(comma - 5, s, "(") + 1));
+  e.v[1] = IntVal(MID(s, comma + 1));
+  e.v[2] = IntVal(MID(s, INSTR(comma, s, ")") + 2, 3));
   return e;
 }
 
 Element SourceText(std::string_view s) {
   Element e = Make(ElementKind::kText, true);
-  const int open = Instr(s, 1, kQuote);
-  const int close = Instr(s, open + 2, kQuote);
-  e.name = std::string(Mid(s, open + 1, close - open - 1));
+  const int open = INSTR(1, s, kQuote);
+  const int close = INSTR(open + 2, s, kQuote);
+  e.name = std::string(MID(s, open + 1, close - open - 1));
   const int from = close + 2;  // behind the quote and its comma
-  const int c1 = Instr(s, from, ",");
-  e.v[0] = IntVal(Mid(s, from, c1 - from));
-  const int c2 = Instr(s, c1 + 1, ",");
-  e.v[1] = IntVal(Mid(s, c1 + 1, c2 - c1 - 1));
-  const int paren = Instr(s, c2 + 1, ")");
-  e.v[2] = IntVal(Mid(s, c2 + 1, paren - c2 - 1));
+  const int c1 = INSTR(from, s, ",");
+  e.v[0] = IntVal(MID(s, from, c1 - from));
+  const int c2 = INSTR(c1 + 1, s, ",");
+  e.v[1] = IntVal(MID(s, c1 + 1, c2 - c1 - 1));
+  const int paren = INSTR(c2 + 1, s, ")");
+  e.v[2] = IntVal(MID(s, c2 + 1, paren - c2 - 1));
   return e;
 }
 
 Element SourceLine(std::string_view s) {
   Element e = Make(ElementKind::kLine, true);
-  const int c1 = Instr(s, 1, ",");
-  e.v[0] = IntVal(Mid(s, Instr(s, c1 - 6, "(") + 1));
-  e.v[1] = IntVal(Mid(s, c1 + 1));
-  const int p1 = Instr(s, c1 + 1, ")");  // behind it ")-("
-  e.v[2] = IntVal(Mid(s, p1 + 3));
-  const int c2 = Instr(s, p1 + 1, ",");
-  e.v[3] = IntVal(Mid(s, c2 + 1));
-  const int p2 = Instr(s, c2 + 1, ")");  // behind it "),"
-  e.v[4] = IntVal(Mid(s, p2 + 2));
+  const int c1 = INSTR(1, s, ",");
+  e.v[0] = IntVal(MID(s, INSTR(c1 - 6, s, "(") + 1));
+  e.v[1] = IntVal(MID(s, c1 + 1));
+  const int p1 = INSTR(c1 + 1, s, ")");  // behind it ")-("
+  e.v[2] = IntVal(MID(s, p1 + 3));
+  const int c2 = INSTR(p1 + 1, s, ",");
+  e.v[3] = IntVal(MID(s, c2 + 1));
+  const int p2 = INSTR(c2 + 1, s, ")");  // behind it "),"
+  e.v[4] = IntVal(MID(s, p2 + 2));
   return e;
 }
 
 Element SourceCircle(std::string_view s) {
   Element e = Make(ElementKind::kCircle, true);
-  e.v[0] = IntVal(Mid(s, Instr(s, 1, "(") + 1));
-  e.v[1] = IntVal(Mid(s, Instr(s, 1, ",") + 1));
-  const int close = Instr(s, 1, "),");
-  e.v[2] = IntVal(Mid(s, close + 2));
-  e.v[3] = IntVal(Mid(s, Instr(s, close + 2, ",") + 2));
+  e.v[0] = IntVal(MID(s, INSTR(1, s, "(") + 1));
+  e.v[1] = IntVal(MID(s, INSTR(1, s, ",") + 1));
+  const int close = INSTR(1, s, "),");
+  e.v[2] = IntVal(MID(s, close + 2));
+  e.v[3] = IntVal(MID(s, INSTR(close + 2, s, ",") + 2));
   return e;
 }
 
@@ -126,7 +103,7 @@ Element CodedPanel(std::string_view s, ElementKind kind, bool colours) {
 
 Element CodedPicture(std::string_view s, ElementKind kind) {
   Element e = Make(kind);
-  e.name = RTrim(Mid(s, 3, 8));
+  e.name = RTRIM(MID(s, 3, 8));
   e.v = {Field(s, 11, 3), Field(s, 14, 3), Field(s, 17, 3), Field(s, 20, 3),
          Field(s, 23, 4), Field(s, 27, 4), Field(s, 31, 1)};
   return e;
@@ -145,7 +122,7 @@ Element ReadElementLine(std::string_view s) {
   if (Begins(s, "CALL BIGPANEL")) {
     Element e = Make(ElementKind::kFramedPanel, true);
     CallValues(s, 5, e);
-    e.v[6] = IntVal(Right(s, 2));  // a single digit and the closing parenthesis
+    e.v[6] = IntVal(RIGHT(s, 2));  // a single digit and the closing parenthesis
     return e;
   }
   if (code == "03") return CodedPanel(s, ElementKind::kFramedPanel, true);
@@ -160,14 +137,14 @@ Element ReadElementLine(std::string_view s) {
   if (outline || Begins(s, "CALL ZONEPANL")) {
     Element e = Make(ElementKind::kSmallPanel, true);
     CallValues(s, 3, e);
-    const int16_t colour = IntVal(Right(s, 3));
+    const int16_t colour = IntVal(RIGHT(s, 3));
     e.v[4] = colour;
     e.v[5] = e.v[6] = outline ? int16_t(1) : colour;
     return e;
   }
   if (code == "08") {
     Element e = Make(ElementKind::kIcon);
-    e.name = RTrim(Mid(s, 3, 8));
+    e.name = RTRIM(MID(s, 3, 8));
     e.v[0] = Field(s, 14, 3);
     e.v[1] = Field(s, 11, 3);
     return e;
@@ -176,7 +153,7 @@ Element ReadElementLine(std::string_view s) {
   if (code == "10") return CodedPicture(s, ElementKind::kGifPicture);
   if (code == "11") {
     Element e = Make(ElementKind::kMusic);
-    e.name = RTrim(Mid(s, 3, 8));
+    e.name = RTRIM(MID(s, 3, 8));
     e.v[0] = Field(s, 11, 1);
     e.v[1] = Field(s, 12, 1);
     e.v[2] = Field(s, 13, 1);
@@ -185,10 +162,10 @@ Element ReadElementLine(std::string_view s) {
   if (Begins(s, "CALL PUTTXT")) return SourceText(s);
   if (code == "12") {
     // Without its end mark the text has no place to be drawn at.
-    const int end = Instr(s, 3, kTextEnd);
+    const int end = INSTR(3, s, kTextEnd);
     if (end == 0) return Make(ElementKind::kNothing);
     Element e = Make(ElementKind::kText);
-    e.name = std::string(Mid(s, 3, end - 3));
+    e.name = std::string(MID(s, 3, end - 3));
     e.v[0] = Field(s, end + 1, 3);
     e.v[1] = Field(s, end + 4, 3);
     e.v[2] = Field(s, end + 7, 2);

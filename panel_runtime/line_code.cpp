@@ -1,6 +1,6 @@
 #include "panel_runtime/line_code.h"
 
-#include "toolbox/val.h"
+#include "platform/basic/val.h"
 
 namespace qvx {
 

@@ -3,21 +3,14 @@
 #include "panel_runtime/render.h"
 #include "platform/dos/dos_errors.h"
 #include "toolbox/pointer.h"
-#include "toolbox/val.h"
+#include "platform/basic/val.h"
+#include "platform/basic/strings.h"
 
 namespace qvx {
 
 namespace {
 
-// MID$ that never leaves the text: columns past the end give less or nothing.
-std::string_view Columns(std::string_view s, size_t column, size_t width) {
-  return column - 1 >= s.size() ? std::string_view{} : s.substr(column - 1, width);
-}
-int16_t Number(std::string_view s, size_t column, size_t width) { return IntVal(Columns(s, column, width)); }
-std::string RTrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+int16_t Number(std::string_view s, int column, int width) { return IntVal(MID(s, column, width)); }
 
 // The next slot of a definition array from index 1; a line past its room is dropped.
 void Store(std::vector<std::string>& array, size_t& next, const std::string& line) {
@@ -99,9 +92,9 @@ RequesterSwitch ReadRequesterSwitch(std::string_view line) {
 
 RequesterButton ReadRequesterButton(std::string_view line) {
   RequesterButton b;
-  b.label = RTrim(Columns(line, 9, 25));
+  b.label = RTRIM(MID(line, 9, 25));
   b.number = Number(line, 35, 5);
-  b.command = RTrim(Columns(line, 41, 25));
+  b.command = RTRIM(MID(line, 41, 25));
   b.x = Number(line, 67, 3);
   b.width = Number(line, 71, 3);
   b.y = Number(line, 75, 3);

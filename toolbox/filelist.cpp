@@ -6,6 +6,7 @@
 #include "toolbox/mod/background_music.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
+#include "platform/basic/strings.h"
 
 namespace qvx {
 
@@ -21,11 +22,6 @@ std::string Digits(int32_t n, int width) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%0*d", width, int(std::max(n, 0)));
   return buf;
-}
-
-std::string RTrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 uint32_t Address(FarPtr p, uint16_t at) { return Linear(p.segment, uint16_t(p.offset + at)); }
@@ -206,7 +202,7 @@ bool WriteHelpList(Toolbox& t, const std::string& name) {
 
 void SHOWHELP(Toolbox& t) {
   MOUSEPTR(t, 3);
-  const std::string name = RTrim(t.current_panel_name);
+  const std::string name = RTRIM(t.current_panel_name);
   if (!WriteHelpList(t, name)) {
     t.m.Beep();
     MOUSEPTR(t, 2);

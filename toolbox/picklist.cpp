@@ -10,7 +10,9 @@
 #include "toolbox/pointer.h"
 #include "toolbox/savearea.h"
 #include "toolbox/text.h"
-#include "toolbox/val.h"
+#include "platform/basic/val.h"
+#include "platform/basic/strings.h"
+#include "platform/basic/inkey.h"
 
 namespace qvx {
 
@@ -104,14 +106,7 @@ void ListReader::UnfoldLinked() {
 
 namespace {
 
-const std::string kKeyUp("\0H", 2), kKeyDown("\0P", 2), kKeyPageUp("\0I", 2), kKeyPageDown("\0Q", 2);
-const std::string kKeyEnter("\r"), kKeyEsc("\x1b"), kKeyHelp("?");
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
+const std::string kKeyHelp("?");
 
 class PickList {
  public:
@@ -397,7 +392,7 @@ std::string PickList::RowClick(int k) {
     if (elapsed < 0) elapsed += 86400;  // past midnight
     if (elapsed >= 1.0) break;
     if (buttons == 0) continue;
-    if (y >= Y(k) + 9 && y <= Y(k) + 19) key = kKeyEnter;
+    if (y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
     break;
   }
   const int end_y = y;
@@ -440,7 +435,7 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
     DrawThumb();
   }
 
-  const bool bail_list = later_ && Upper(given.substr(0, given.find('.'))) == "QVXLIBMS";
+  const bool bail_list = later_ && UCASE(given.substr(0, given.find('.'))) == "QVXLIBMS";
   while (result.empty()) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t_, x, y, buttons);
@@ -454,22 +449,22 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
     }
     const int T = top_, L = left_, B = bottom_, R = right_;
     if (key.empty() && buttons == 1) {
-      if (R - 20 < x && x < R - 3 && T + 18 < y && y < T + 33) key = kKeyUp;
-      else if (R - 20 < x && x < R - 3 && B - 16 < y && y < B - 1) key = kKeyDown;
+      if (R - 20 < x && x < R - 3 && T + 18 < y && y < T + 33) key = inkey::kUp;
+      else if (R - 20 < x && x < R - 3 && B - 16 < y && y < B - 1) key = inkey::kDown;
       else if (L + 2 < x && x < R - 23 && T + 18 < y && y < B - 1) {
         if (const int k = RowAt(y)) key = RowClick(k);
-      } else if (L - 1 < x && x < L + 20 && T - 1 < y && y < T + 15) key = kKeyEsc;
+      } else if (L - 1 < x && x < L + 20 && T - 1 < y && y < T + 15) key = inkey::kEsc;
       else if (R - 20 < x && x < R + 1 && T - 1 < y && y < T + 15) key = kKeyHelp;
       else if (later_ && thumb_y_ >= 0 && R - 19 <= x && x <= R - 3 && thumb_y_ <= y && y <= thumb_y_ + 10)
         DragThumb();
     }
-    if (key == kKeyDown) Down();
-    else if (key == kKeyUp) Up();
+    if (key == inkey::kDown) Down();
+    else if (key == inkey::kUp) Up();
     else if (key == kKeyHelp) result = "HELP";
-    else if (key == kKeyEsc) result = "ABORT";
-    else if (later_ && key == kKeyPageDown) Page(true);
-    else if (later_ && key == kKeyPageUp) Page(false);
-    else if (key == kKeyEnter) {
+    else if (key == inkey::kEsc) result = "ABORT";
+    else if (later_ && key == inkey::kPageDown) Page(true);
+    else if (later_ && key == inkey::kPageUp) Page(false);
+    else if (key == inkey::kEnter) {
       const std::string r = reader_.Entry(Position());
       if (!ListReader::Empty(r)) {
         result = r.substr(0, size_t(width_));

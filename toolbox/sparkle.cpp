@@ -1,7 +1,7 @@
 #include "toolbox/sparkle.h"
 
 #include "toolbox/pointer.h"
-#include "toolbox/val.h"
+#include "platform/basic/val.h"
 
 namespace qvx {
 

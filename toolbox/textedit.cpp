@@ -7,31 +7,15 @@
 #include "toolbox/pointer.h"
 #include "toolbox/sparkle.h"
 #include "toolbox/text.h"
-#include "toolbox/val.h"
+#include "platform/basic/val.h"
+#include "platform/basic/strings.h"
+#include "platform/basic/inkey.h"
 
 namespace qvx {
 
 namespace {
 
 // ---------------------------------------------------------------- text helpers
-
-std::string RTrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string Trim(std::string s) {
-  s = RTrim(std::move(s));
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
 
 void PadFront(std::string& s, int16_t width, char with) {
   if (width > 0 && s.size() < size_t(width)) s.insert(0, size_t(width) - s.size(), with);
@@ -109,13 +93,7 @@ void PlayTune(Toolbox& t) {
 
 // ---------------------------------------------------------------- one field
 
-constexpr uint8_t kCtrlY = 25;
-constexpr uint8_t kScanRight = 77, kScanLeft = 75, kScanUp = 72, kScanDown = 80, kScanShiftTab = 15;
 constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kScanF11 = 133, kScanF12 = 134;
-
-bool Extended(const std::string& key, uint8_t scan) {
-  return key.size() == 2 && key[0] == '\0' && uint8_t(key[1]) == scan;
-}
 
 class Field {
  public:
@@ -246,13 +224,13 @@ void Field::Backspace() {
 
 Field::Leave Field::ActOnKey(const std::string& key, int16_t& esc, int16_t& exit_code, int16_t& function_key) {
   const uint8_t c = uint8_t(key[0]);
-  if (key == "\r") return Leave::kProcessed;
-  if (key == "\b") {
+  if (key == inkey::kEnter) return Leave::kProcessed;
+  if (key == inkey::kBackspace) {
     if (text_.empty()) Beep();
     else Backspace();
     return Leave::kStay;
   }
-  if (key == "\x1B" && form_.esc) {
+  if (key == inkey::kEsc && form_.esc) {
     esc = 1;
     return Leave::kPlain;
   }
@@ -267,12 +245,12 @@ Field::Leave Field::ActOnKey(const std::string& key, int16_t& esc, int16_t& exit
       return Leave::kProcessed;
     }
   }
-  if (Extended(key, kScanUp) || Extended(key, kScanDown)) {
-    exit_code = Extended(key, kScanUp) ? field_exit::kUp : field_exit::kDown;
+  if (key == inkey::kUp || key == inkey::kDown) {
+    exit_code = key == inkey::kUp ? field_exit::kUp : field_exit::kDown;
     return Leave::kProcessed;
   }
-  if (key == "\t" || Extended(key, kScanShiftTab)) {
-    exit_code = key == "\t" ? field_exit::kTab : field_exit::kShiftTab;
+  if (key == inkey::kTab || key == inkey::kShiftTab) {
+    exit_code = key == inkey::kTab ? field_exit::kTab : field_exit::kShiftTab;
     return Leave::kProcessed;
   }
   const bool typable = key.size() == 1 && c >= 32 && c <= 122;
@@ -300,14 +278,14 @@ Field::Leave Field::ActOnKey(const std::string& key, int16_t& esc, int16_t& exit
 void Field::Run(const std::string& options, const std::string& valid, int16_t& error, int16_t& esc,
                 int16_t& exit_code, int16_t& function_key) {
   error = esc = exit_code = function_key = 0;
-  text_ = RTrim(text_);
+  text_ = RTRIM(text_);
   SetUp();
   Leave leave = Leave::kStay;
   bool pointer_exit = false;  // leaves at once: the cursor stays as it is
   while (leave == Leave::kStay) {
     ShowPointer();
     std::string key = t_.m.Inkey();
-    if (form_.ctrl_y && key.size() == 1 && uint8_t(key[0]) == kCtrlY) {
+    if (form_.ctrl_y && key == inkey::kCtrlY) {
       EraseCursor();
       text_.clear();
       SetUp();
@@ -327,7 +305,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
       const bool moved = t_.mouse_x != was_x || t_.mouse_y != was_y;
       IdleTimer(moved || !key.empty() || buttons != 0, key);
     }
-    if (Extended(key, kScanRight) || Extended(key, kScanLeft)) {
+    if (key == inkey::kRight || key == inkey::kLeft) {
       exit_code = field_exit::kSideArrow;
       leave = Leave::kProcessed;
       break;
@@ -366,7 +344,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
 }  // namespace
 
 void CHKVALID(const std::string& list, const std::string& entry, int16_t& ok) {
-  if (RTrim(list).empty() || entry == " ") {
+  if (RTRIM(list).empty() || entry == " ") {
     ok = 1;
     return;
   }
@@ -379,8 +357,8 @@ void CHKVALID(const std::string& list, const std::string& entry, int16_t& ok) {
     ++ranges;
     std::string low = i > 0 ? l.substr(i - 1, 1) : std::string();
     std::string high = i + 1 < l.size() ? l.substr(i + 1, 1) : std::string();
-    if (low == Upper(low)) high = Upper(high);
-    if (high == Upper(high)) low = Upper(low);
+    if (low == UCASE(low)) high = UCASE(high);
+    if (high == UCASE(high)) low = UCASE(low);
     if (low <= entry && entry <= high) {
       ok = 1;
       return;
@@ -398,7 +376,7 @@ FieldOptionsResult ApplyFieldOptions(std::string_view options, int16_t width, st
     }
   };
   auto zero_fill = [&] {
-    text = Trim(text);
+    text = TRIM(text);
     PadFront(text, width, '0');
   };
   auto in_range = [&](double low, double high) {
@@ -415,11 +393,11 @@ FieldOptionsResult ApplyFieldOptions(std::string_view options, int16_t width, st
         check();
         break;
       case 2:
-        text = Trim(text);
+        text = TRIM(text);
         PadFront(text, width, ' ');
         break;
       case 3: {
-        text = Trim(text);
+        text = TRIM(text);
         bool at_end = true;
         while (width > 0 && text.size() < size_t(width)) {
           if (at_end) text.push_back(' ');
@@ -429,11 +407,11 @@ FieldOptionsResult ApplyFieldOptions(std::string_view options, int16_t width, st
         break;
       }
       case 4:
-        text = RTrim(text);
+        text = RTRIM(text);
         break;
       case 5: {
         check();
-        text = Trim(text);
+        text = TRIM(text);
         if (text.find('.') == std::string::npos) text += ".00";
         if (text.size() - text.find('.') - 1 == 1) text += "0";
         PadFront(text, width, ' ');

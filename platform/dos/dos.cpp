@@ -1,5 +1,6 @@
 // DOS core: drive and directory, names, handles, memory, errors.
 #include "platform/dos/dos.h"
+#include "platform/basic/strings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,32 +14,24 @@ namespace qvx {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string UpperText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
 // Splits "C:\SUITE\SUB" into the drive letter and the path's parts.
 void ParseDosPath(std::string_view path, char& drive, std::vector<std::string>& parts) {
   drive = 'C';
   if (path.size() >= 2 && path[1] == ':') {
-    drive = Upper(path[0]);
+    drive = UCASE(path[0]);
     path.remove_prefix(2);
   }
   parts.clear();
   std::string part;
   for (char c : path) {
     if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(UpperText(part));
+      if (!part.empty()) parts.push_back(UCASE(part));
       part.clear();
     } else {
       part += c;
     }
   }
-  if (!part.empty()) parts.push_back(UpperText(part));
+  if (!part.empty()) parts.push_back(UCASE(part));
 }
 
 // Function 59h's class, suggested action and locus for an error code.
@@ -138,7 +131,7 @@ std::string Dos::HostDirectory() const {
 uint16_t Dos::ChangeDirectory(std::string_view path) {
   if (path.empty()) return Fail(dos_error::kPathNotFound);
   if (path.size() >= 2 && path[1] == ':') {
-    if (Upper(path[0]) != drive_) return Fail(dos_error::kInvalidDrive);
+    if (UCASE(path[0]) != drive_) return Fail(dos_error::kInvalidDrive);
     path.remove_prefix(2);
     if (path.empty()) return 0;  // "C:" names the current directory of C
   }

@@ -1,4 +1,5 @@
 #include "platform/dos/names.h"
+#include "platform/basic/strings.h"
 
 #include <cstring>
 
@@ -11,7 +12,6 @@ bool ValidNameChar(char c) {
   return c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Fills one part (name or extension) of the directory form. Returns false
 // on a character DOS refuses; sets `wild` when the part holds a wildcard.
@@ -29,7 +29,7 @@ bool FillPart(std::string_view part, char* out, size_t width, bool& wild) {
     } else if (!ValidNameChar(c)) {
       return false;
     }
-    if (n < width) out[n++] = Upper(c);
+    if (n < width) out[n++] = UCASE(c);
   }
   return true;
 }
@@ -53,9 +53,9 @@ NameFault ParseDosName(std::string_view text, char current_drive, bool allow_wil
   out.fill(' ');
   if (text.empty()) return NameFault::kEmpty;
   if (text.size() >= 2 && text[1] == ':') {
-    const char drive = Upper(text[0]);
+    const char drive = UCASE(text[0]);
     if (drive < 'A' || drive > 'Z') return NameFault::kPath;
-    if (drive != Upper(current_drive)) return NameFault::kDrive;
+    if (drive != UCASE(current_drive)) return NameFault::kDrive;
     text.remove_prefix(2);
   }
   if (text.find_first_of("\\/") != std::string_view::npos) return NameFault::kPath;
@@ -98,7 +98,7 @@ bool HostNameToFcb(std::string_view host_name, FcbName& out) {
   const std::string text = FcbToText(out);
   if (text.size() != host_name.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] != Upper(host_name[i])) return false;
+    if (text[i] != UCASE(host_name[i])) return false;
   return true;
 }
 

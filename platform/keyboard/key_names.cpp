@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/keyboard/keyboard.h"
+#include "platform/basic/strings.h"
 
 namespace qvx {
 
@@ -129,13 +130,6 @@ std::optional<KeyStroke> ModifiedChar(char c, Mod mod) {
   return std::nullopt;
 }
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return u;
-}
-
 }  // namespace
 
 KeyStroke KeyForChar(char c) {
@@ -158,7 +152,7 @@ std::optional<KeyStroke> KeyForName(std::string_view name) {
   if (name.empty()) return std::nullopt;
   if (name.size() == 1) return KeyForChar(name[0]);
 
-  std::string upper = Upper(name);
+  std::string upper = UCASE(name);
   std::string_view base = upper;
   Mod mod = Mod::kNone;
   static constexpr std::pair<std::string_view, Mod> kPrefixes[] = {

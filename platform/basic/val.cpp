@@ -1,4 +1,4 @@
-#include "toolbox/val.h"
+#include "platform/basic/val.h"
 
 #include <cmath>
 
