@@ -37,7 +37,7 @@ void BM_PullDownOpenAndClose(benchmark::State& state) {
     std::string image;
     int16_t hx = 0, hy = 0;
     PTRARROW(image, hx, hy);
-    SETPTR(image, hx, hy, t.pointer_table[1]);
+    SETPTR(image, hx, hy, t.pointer.shapes[1]);
     std::string result;
     state.ResumeTiming();
     try {

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt.requester_element_count = int16_t(lines + 1);
   rt.sparklers[2] = std::string(input.substr(0, 8));
   rt.sparkler_count = 2;
-  rt.tb.panel_menu_bar = size > 0 && data[0] & 1 ? "\xBA" "File\xB3Quit\xB1QUIT" : "";
+  rt.tb.field.panel_menu_bar = size > 0 && data[0] & 1 ? "\xBA" "File\xB3Quit\xB1QUIT" : "";
   qvx::SHOWPANL(rt, 1);
   qvx::SHOWPANL(rt, 0);
   for (int i = 1; i <= lines; ++i) rt.elements[size_t(i)].clear();

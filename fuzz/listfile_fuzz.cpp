@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same bytes as a help text.
   bench.Write("FUZZ.HLP", data, size);
-  t.current_panel_name = "FUZZ";
+  t.field.current_panel_name = "FUZZ";
   bench.Keys(data, size);
   qvx::SHOWHELP(t);
   if (bench.Page0() != bench.page0) std::abort();

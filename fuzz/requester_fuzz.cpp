@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    files.Put(1, 1, {data, size}) != 0 || files.Close(1) != 0))
     std::abort();
   qvx::PanelRuntime& rt = rig->rt;
-  rt.tb.current_panel_name = size > 0 && data[0] & 1 ? "GOODBYE" : "fuzz";
-  if (rt.tb.current_panel_name == "GOODBYE") files.Name("FUZZ.REQ", "GOODBYE.REQ");
+  rt.tb.field.current_panel_name = size > 0 && data[0] & 1 ? "GOODBYE" : "fuzz";
+  if (rt.tb.field.current_panel_name == "GOODBYE") files.Name("FUZZ.REQ", "GOODBYE.REQ");
   qvx::LOADREQ(rt);
   if (rt.requester_error != 0 || rt.requester_element_count < 1 || rt.requester_element_count > 121) std::abort();
-  if (rt.tb.current_panel_name == "GOODBYE") files.Kill("GOODBYE.REQ");
+  if (rt.tb.field.current_panel_name == "GOODBYE") files.Kill("GOODBYE.REQ");
   for (auto& s : rt.req_fields) s.clear();
   for (auto& s : rt.req_switches) s.clear();
   for (auto& s : rt.req_buttons) s.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "panel_runtime/runtime.h"
+#include "toolbox/exit_screen.h"
 #include "toolbox/mod/background_music.h"
 
 namespace qvx {
@@ -39,7 +40,6 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop = {});
 
 void EDITLOOP(Designer& d);
 void CLEAR(Designer& d);
-void EXITSCRN(Toolbox& t);
 
 // The editor's menu bar description: File, Edit, Import, Graphics, Interaction.
 std::string CommandKeywordTable();

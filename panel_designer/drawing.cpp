@@ -47,7 +47,7 @@ void Unclip(Toolbox& t) { t.m.gfx.ViewOff(); }
 
 int16_t Poll(Toolbox& t) {
   int16_t buttons = 0;
-  MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+  MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   return buttons;
 }
 
@@ -63,8 +63,8 @@ bool DragPass(Toolbox& t, bool& anchored, int16_t& ax, int16_t& ay, int16_t& but
     Hide(t);
     Save(t);
     anchored = true;
-    ax = t.mouse_x;
-    ay = t.mouse_y;
+    ax = t.pointer.x;
+    ay = t.pointer.y;
   }
   return true;
 }
@@ -81,26 +81,26 @@ void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
   for (;;) {
     const std::string key = t.m.Inkey();
     const int16_t buttons = Poll(t);
-    t.mouse_y = int16_t(std::clamp<int>(t.mouse_y, 35, 341));
-    t.mouse_x = int16_t(std::clamp<int>(t.mouse_x, 6, 634));
-    const bool moved = t.mouse_x != px || t.mouse_y != py;
+    t.pointer.y = int16_t(std::clamp<int>(t.pointer.y, 35, 341));
+    t.pointer.x = int16_t(std::clamp<int>(t.pointer.x, 6, 634));
+    const bool moved = t.pointer.x != px || t.pointer.y != py;
     if (buttons == 1 && !anchored && moved) {
       Hide(t);
       Save(t);
       anchored = true;
-      y1 = t.mouse_y;
-      x1 = t.mouse_x;
+      y1 = t.pointer.y;
+      x1 = t.pointer.x;
       Arrow(t);
     }
     if (anchored && moved) {
       Hide(t);
       Restore(t);
-      t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, 15, LineKind::kBox, 0xAAAA);
+      t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, 15, LineKind::kBox, 0xAAAA);
       Arrow(t);
     }
     if (buttons == 0 && anchored) break;
-    px = t.mouse_x;
-    py = t.mouse_y;
+    px = t.pointer.x;
+    py = t.pointer.y;
     if (key == inkey::kEsc) {
       cancel = 1;
       break;
@@ -108,9 +108,9 @@ void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
   }
   Hide(t);
   Restore(t);
-  if (y1 > t.mouse_y) std::swap(y1, t.mouse_y);
-  if (x1 > t.mouse_x) std::swap(x1, t.mouse_x);
-  if (t.mouse_x - 5 < x1 || t.mouse_y - 5 < y1) cancel = 1;
+  if (y1 > t.pointer.y) std::swap(y1, t.pointer.y);
+  if (x1 > t.pointer.x) std::swap(x1, t.pointer.x);
+  if (t.pointer.x - 5 < x1 || t.pointer.y - 5 < y1) cancel = 1;
 }
 
 void WAITCLIK(Designer& d, int16_t& x, int16_t& y) {
@@ -118,8 +118,8 @@ void WAITCLIK(Designer& d, int16_t& x, int16_t& y) {
   for (;;) {
     const int16_t buttons = Poll(t);
     Arrow(t);
-    x = t.mouse_x;
-    y = t.mouse_y;
+    x = t.pointer.x;
+    y = t.pointer.y;
     if (buttons == 1) return;
   }
 }
@@ -129,7 +129,7 @@ void DRAWBOX(Designer& d, int16_t kind) {
   int16_t y1 = 0, x1 = 0, cancel = 0;
   RUBRBOX(d, y1, x1, cancel);
   if (cancel == 0) {
-    const int16_t y2 = t.mouse_y, x2 = t.mouse_x, code = d.current_colour;
+    const int16_t y2 = t.pointer.y, x2 = t.pointer.x, code = d.current_colour;
     const std::string corners = Field(y1, 3) + Field(x1, 3) + Field(y2, 3) + Field(x2, 3) + Field(code, 3);
     if (kind >= 1 && kind <= 4) {
       int16_t br = 0, tl = 7;
@@ -156,7 +156,7 @@ void TECHBOX(Designer& d) {
   RUBRBOX(d, y1, x1, cancel);
   if (cancel == 0) {
     const int16_t top = int16_t(y1 + 5), left = int16_t(x1 + 6);
-    const int16_t bottom = int16_t(t.mouse_y - 5), right = int16_t(t.mouse_x - 6);
+    const int16_t bottom = int16_t(t.pointer.y - 5), right = int16_t(t.pointer.x - 6);
     BIGPANEL(t, top, left, bottom, right, d.current_colour, 0, 7);
     Append(d, "03" + Field(top, 3) + Field(left, 3) + Field(bottom, 3) + Field(right, 3) +
                   Field(d.current_colour, 3) + "0007");
@@ -177,16 +177,16 @@ void LINE(Designer& d) {
     if (anchored) {
       Hide(t);
       Restore(t);
-      t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, LineColour(d.current_colour));
+      t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, LineColour(d.current_colour));
       Hide(t);
     }
     if (buttons == 0 && anchored) {
       const int code = d.current_colour;
       if (code <= 16) {
-        t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, LineColour(code));
-        Append(d, "13" + Field(x1, 3) + Field(y1, 3) + Field(t.mouse_x, 3) + Field(t.mouse_y, 3) + Field(code, 2));
+        t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, LineColour(code));
+        Append(d, "13" + Field(x1, 3) + Field(y1, 3) + Field(t.pointer.x, 3) + Field(t.pointer.y, 3) + Field(code, 2));
       } else if (code == 17) {
-        t.m.gfx.Line(x1, y1, t.mouse_x, t.mouse_y, 12);
+        t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, 12);
       }
       break;
     }
@@ -204,8 +204,8 @@ void CIRCLE(Designer& d) {
   bool anchored = false;
   int16_t cx = 0, cy = 0, radius = 0, buttons = 0;
   while (DragPass(t, anchored, cx, cy, buttons)) {
-    if (anchored && t.mouse_y < t.mouse_x) radius = int16_t(std::abs(cx - t.mouse_x));
-    if (anchored && t.mouse_y > t.mouse_x) radius = int16_t(std::abs(cy - t.mouse_y));
+    if (anchored && t.pointer.y < t.pointer.x) radius = int16_t(std::abs(cx - t.pointer.x));
+    if (anchored && t.pointer.y > t.pointer.x) radius = int16_t(std::abs(cy - t.pointer.y));
     if (anchored) {
       Hide(t);
       Restore(t);
@@ -241,8 +241,8 @@ void PAINT(Designer& d) {
     if (buttons == 0 && pressed) {
       const int code = d.current_colour;
       if (code > 15) break;
-      t.m.gfx.Paint(t.mouse_x, t.mouse_y, code, code);
-      Append(d, "01" + Field(t.mouse_x, 3) + Field(t.mouse_y, 3) + Field(code, 2));
+      t.m.gfx.Paint(t.pointer.x, t.pointer.y, code, code);
+      Append(d, "01" + Field(t.pointer.x, 3) + Field(t.pointer.y, 3) + Field(code, 2));
       break;
     }
   }
@@ -259,10 +259,10 @@ void TEXT(Designer& d) {
   for (;;) {
     const int16_t buttons = Poll(t);
     Arrow(t);
-    if (buttons == 1 && t.mouse_x >= 6 && t.mouse_x <= 624 && t.mouse_y >= 35 && t.mouse_y <= 341) break;
+    if (buttons == 1 && t.pointer.x >= 6 && t.pointer.x <= 624 && t.pointer.y >= 35 && t.pointer.y <= 341) break;
   }
-  const int16_t x0 = t.mouse_x;
-  int16_t line_y = int16_t(t.mouse_y - 5);
+  const int16_t x0 = t.pointer.x;
+  int16_t line_y = int16_t(t.pointer.y - 5);
   WAITUP(t);
   Hide(t);
   const int16_t width = int16_t((640 - x0) / 8);
@@ -297,7 +297,7 @@ void SIZZLE(Designer& d) {
   Hide(t);
   for (;;) {
     const int16_t buttons = Poll(t);
-    const int16_t x = t.mouse_x, y = t.mouse_y;
+    const int16_t x = t.pointer.x, y = t.pointer.y;
     if (x < 11 || x > 627 || y < 25 || y > 322) continue;
     if (buttons == 1) {
       const std::string line = "SET SPARKLER( " + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -312,7 +312,7 @@ void SIZZLE(Designer& d) {
     if (t.m.Inkey() == inkey::kEsc) break;
     t.m.gfx.GetInto(x - 10, y - 25, x + 11, y + 26, std::span<int16_t>(saved));
     drawn = true;
-    t.m.gfx.Put(x - 10, y - 25, std::span<const int16_t>(t.sparkle_images[1]), PutAction::kOr);
+    t.m.gfx.Put(x - 10, y - 25, std::span<const int16_t>(t.sparkles.images[1]), PutAction::kOr);
     px = x;
     py = y;
   }

@@ -150,8 +150,8 @@ void CLEAR(Designer& d) {
   empty(rt.icon_buttons, rt.icon_button_count);
   empty(rt.functions, rt.function_count);
   empty(rt.sparklers, rt.sparkler_count);
-  rt.tb.panel_menu_bar.clear();
-  rt.tb.close_box_x = rt.tb.close_box_y = rt.tb.help_box_x = rt.tb.help_box_y = 0;
+  rt.tb.field.panel_menu_bar.clear();
+  rt.tb.field.close_box_x = rt.tb.field.close_box_y = rt.tb.field.help_box_x = rt.tb.field.help_box_y = 0;
   rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = rt.function_count = 1;
   rt.sparkler_count = 1;
   rt.element_count = 1;
@@ -247,7 +247,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   } else if (k == "FUNCDEFS") {
     FUNCDEFS(d);
   } else if (k == "MBARDEFS") {
-    MBARDEFS(d, rt.tb.panel_menu_bar);
+    MBARDEFS(d, rt.tb.field.panel_menu_bar);
     SHOWPANL(rt, 0);
   }
   return true;
@@ -264,10 +264,10 @@ void EDITLOOP(Designer& d) {
   MOUSEPTR(t, 2);
   for (;;) {
     int16_t buttons = 0;
-    MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+    MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     MOUSEPTR(t, 2);
-    if (buttons == 1 && t.mouse_y < 16 && t.mouse_x < 20) break;
-    if (t.mouse_x >= 1 && t.mouse_x <= 638 && t.mouse_y >= 17 && t.mouse_y <= 30) {
+    if (buttons == 1 && t.pointer.y < 16 && t.pointer.x < 20) break;
+    if (t.pointer.x >= 1 && t.pointer.x <= 638 && t.pointer.y >= 17 && t.pointer.y <= 30) {
       MENUBAR(t, d.command_table, 1, 1, 349, 638, 0, keyword);
       WAITUP(t);
       bool stay = true;
@@ -316,7 +316,7 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
   d.marker_flag = ReadMarkerFile(t) ? 1 : 0;
   if (d.marker_flag != 1) {
     m.gfx.Cls();
-    rt.tb.current_panel_name = "ribbon";
+    rt.tb.field.current_panel_name = "ribbon";
     LOADREQ(rt);
     SHOWPANL(rt, 1);
   }
@@ -333,10 +333,10 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
   std::string image;
   int16_t hot_x = 0, hot_y = 0;
   PTRBUSY(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer_table[2]);
+  SETPTR(image, hot_x, hot_y, t.pointer.shapes[2]);
   MOUSEPTR(t, 3);
   PTRARROW(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer_table[1]);
+  SETPTR(image, hot_x, hot_y, t.pointer.shapes[1]);
   LOADSPRK(t);
   MOUSEPTR(t, 0);
 

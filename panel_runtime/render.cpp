@@ -87,7 +87,7 @@ void Music(PanelRuntime& rt, const Element& e) {
 }
 
 void Sparklers(PanelRuntime& rt) {
-  const SparkleImage& image = rt.tb.sparkle_images[1];
+  const SparkleImage& image = rt.tb.sparkles.images[1];
   const std::span<const std::string> list(rt.sparklers);
   for (int n = 2; n <= rt.sparkler_count && n < int(list.size()); ++n) {
     if (list[size_t(n)].empty()) continue;
@@ -116,10 +116,10 @@ void DrawElement(PanelRuntime& rt, const Element& e, int16_t mode, bool first) {
     case ElementKind::kFramedPanel:
       BIGPANEL(t, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
       // The close box and help box of this frame; the last one drawn wins.
-      rt.tb.close_box_x = int16_t(v[1] - 1);
-      rt.tb.close_box_y = int16_t(v[0] - 1);
-      rt.tb.help_box_x = int16_t(v[3] - 20);
-      rt.tb.help_box_y = int16_t(v[0] - 1);
+      rt.tb.field.close_box_x = int16_t(v[1] - 1);
+      rt.tb.field.close_box_y = int16_t(v[0] - 1);
+      rt.tb.field.help_box_x = int16_t(v[3] - 20);
+      rt.tb.field.help_box_y = int16_t(v[0] - 1);
       break;
     case ElementKind::kShadowPanel:
       SHADPANL(t, v[0], v[1], v[2], v[3], v[4]);
@@ -155,7 +155,7 @@ void SHOWPANL(PanelRuntime& rt, int16_t mode) {
   const bool panel = mode == 0 || mode == 2;
   MOUSEPTR(t, 3);
   MOUSEPTR(t, 0);
-  rt.tb.close_box_x = rt.tb.close_box_y = rt.tb.help_box_x = rt.tb.help_box_y = 0;
+  rt.tb.field.close_box_x = rt.tb.field.close_box_y = rt.tb.field.help_box_x = rt.tb.field.help_box_y = 0;
 
   if (mode == 0) WorkAreaBox(t, 8);
   if (panel) ClipToWorkArea(t);
@@ -181,11 +181,11 @@ void SHOWPANL(PanelRuntime& rt, int16_t mode) {
   if (mode == 0) WorkAreaEdges(t);
 
   // The panel's own menu bar lies along the top of its last framed panel.
-  if (panel && !rt.tb.panel_menu_bar.empty() && rt.tb.close_box_x > 0 && rt.tb.close_box_y > 0 && rt.tb.help_box_x > 0 &&
-      rt.tb.help_box_y > 0) {
+  if (panel && !rt.tb.field.panel_menu_bar.empty() && rt.tb.field.close_box_x > 0 && rt.tb.field.close_box_y > 0 && rt.tb.field.help_box_x > 0 &&
+      rt.tb.field.help_box_y > 0) {
     std::string keyword;
-    MENUBAR(t, rt.tb.panel_menu_bar, int16_t(rt.tb.close_box_y + 1), int16_t(rt.tb.close_box_x + 1), 0,
-            int16_t(rt.tb.help_box_x + 20), 1, keyword);
+    MENUBAR(t, rt.tb.field.panel_menu_bar, int16_t(rt.tb.field.close_box_y + 1), int16_t(rt.tb.field.close_box_x + 1), 0,
+            int16_t(rt.tb.field.help_box_x + 20), 1, keyword);
   }
 }
 

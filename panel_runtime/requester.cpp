@@ -21,11 +21,11 @@ void Store(std::vector<std::string>& array, size_t& next, const std::string& lin
 
 void LOADREQ(PanelRuntime& rt) {
   rt.requester_element_count = 1;
-  const std::string_view key = RequesterKey(rt.tb.current_panel_name);
+  const std::string_view key = RequesterKey(rt.tb.field.current_panel_name);
   FileStatements& files = rt.tb.m.dos.files;
   const int number = files.FreeFile();
   rt.requester_error = number == 0 ? rt_error::kTooManyFiles
-                                   : files.Open(number, rt.tb.current_panel_name + ".REQ", FileMode::kInput);
+                                   : files.Open(number, rt.tb.field.current_panel_name + ".REQ", FileMode::kInput);
   if (rt.requester_error != 0) return;
   size_t field = 1, swtch = 1, button = 1;
   std::string line;
@@ -51,7 +51,7 @@ void LOADREQ(PanelRuntime& rt) {
 
 void FILENFND(PanelRuntime& rt) {
   Toolbox& t = rt.tb;
-  t.current_panel_name = "FILENFND";
+  t.field.current_panel_name = "FILENFND";
   LOADREQ(rt);
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // The panel run-time's shared lists and counters, alive for a whole run of
 // the panel editor. Counts hold the next free index: element lines occupy
-// 1..count-1, definition records and sparklers 2..count-1.
+// 1..count-1, definition records 2..count-1 and sparkler entries 2..count.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,11 +44,12 @@ struct PanelRuntime {
   std::vector<std::string> functions = std::vector<std::string>(31);
   int16_t field_count = 1, switch_count = 1, button_count = 1, icon_button_count = 1, function_count = 1;
 
-  std::vector<std::string> sparklers = std::vector<std::string>(21);
-  int16_t sparkler_count = 1;
+  // The sparkler list lives in the text field's context, which plays it.
+  std::vector<std::string>& sparklers = tb.field.sparklers;
+  int16_t& sparkler_count = tb.field.sparkler_count;
 
   // The panel menu bar, the frame boxes and the current panel name are the
-  // toolbox's (the text entry field reads them): tb.panel_menu_bar, ...
+  // toolbox's (the text entry field reads them): tb.field.panel_menu_bar, ...
 
   // The panel music: the tune's name and its play-once, loop and stop
   // flags; a music element the renderer plays stores its flags here.

@@ -164,12 +164,7 @@ uint16_t Machine::StartProgram(std::string_view name) {
   uint16_t err = dos.ResolveProgram(name, path);
   // Headless runs only report the start, so the suite's own programs need
   // not be built next to the one under test.
-  if (err != 0 && host.IsHeadless()) {
-    std::string upper;
-    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* p : {"TARSTOUR.EXE", "GLYFORGE.EXE", "PIXSMITH.EXE", "ARROWKIT.EXE"})
-      if (upper == p) err = 0;
-  }
+  if (err != 0 && host.IsHeadless() && !SuiteProgram(name).empty()) err = 0;
   if (err != 0) return err;
   throw ProgramExit{0, std::string(name), false};
 }

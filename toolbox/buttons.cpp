@@ -63,17 +63,17 @@ bool IsBlankName(const std::string& name) { return name == std::string(8, ' '); 
 void Trapped(Toolbox& t, uint16_t error) {
   switch (t.variant) {
     case Variant::kPanelEditor: {
-      const bool was_armed = t.file_trap_armed;
-      t.file_trap_armed = true;
+      const bool was_armed = t.trap.armed;
+      t.trap.armed = true;
       FILETRAP(t, error);
-      t.file_trap_armed = was_armed;
-      t.error_flag = 0;
+      t.trap.armed = was_armed;
+      t.trap.error_flag = 0;
       break;
     }
     case Variant::kIconEditor: {
-      const int16_t kept = t.error_flag;
+      const int16_t kept = t.trap.error_flag;
       FILETRAP(t, error);
-      t.error_flag = kept;
+      t.trap.error_flag = kept;
       break;
     }
     case Variant::kDemo:
@@ -127,9 +127,9 @@ void ButtonStep(bool inside, int16_t& held, int16_t& buttons, int16_t& click) {
 
 void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour,
               int16_t& held, int16_t& buttons, int16_t& click) {
-  MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+  MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   ShowArrow(t);
-  const bool inside = left < t.mouse_x && t.mouse_x < right && top < t.mouse_y && t.mouse_y < bottom;
+  const bool inside = left < t.pointer.x && t.pointer.x < right && top < t.pointer.y && t.pointer.y < bottom;
   ButtonStep(inside, held, buttons, click);
   if ((click == 1 || click == 2) && colour < 17) {
     MOUSEPTR(t, 0);
@@ -144,7 +144,7 @@ void BTNHIT(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right
     int16_t held = 0, buttons = 0;
     BTNPRESS(t, top, left, bottom, right, 17, held, buttons, c);
   } else {
-    BTNPRESS(t, top, left, bottom, right, 17, t.btnhit_held, t.btnhit_buttons, c);
+    BTNPRESS(t, top, left, bottom, right, 17, t.buttons.btnhit_held, t.buttons.btnhit_buttons, c);
   }
   result = c;
 }
@@ -152,7 +152,7 @@ void BTNHIT(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right
 void CHECKBOX(Toolbox& t, int16_t y, int16_t x, int16_t& state, int16_t fill, int16_t bottom_right,
               int16_t top_left, int16_t mark, int16_t click) {
   int16_t c = click;
-  BTNPRESS(t, y, x, int16_t(y + 8), int16_t(x + 11), 17, t.checkbox_held, t.checkbox_buttons, c);
+  BTNPRESS(t, y, x, int16_t(y + 8), int16_t(x + 11), 17, t.buttons.checkbox_held, t.buttons.checkbox_buttons, c);
   if (c != 1) return;  // a right click does not toggle
   if (state == 0) {
     state = 1;
@@ -173,7 +173,7 @@ void CHECKBOX(Toolbox& t, int16_t y, int16_t x, int16_t& state, int16_t fill, in
 void CHECKSW(Toolbox& t, int16_t y, int16_t x, int16_t state, int16_t fill, int16_t bottom_right,
              int16_t top_left, int16_t mark, int16_t click) {
   int16_t c = click;
-  BTNPRESS(t, y, x, int16_t(y + 8), int16_t(x + 11), 17, t.checksw_held, t.checksw_buttons, c);
+  BTNPRESS(t, y, x, int16_t(y + 8), int16_t(x + 11), 17, t.buttons.checksw_held, t.buttons.checksw_buttons, c);
   MOUSEPTR(t, 0);
   if (state == 1) {
     DrawMark(t, y, x, mark);
@@ -221,7 +221,7 @@ void PUTICON(Toolbox& t, int16_t x, int16_t y, const std::string& name) {
   if (name == "NOOP" && t.variant != Variant::kIconEditor) return;
   if (IsBlankName(name) && t.variant != Variant::kPointerEditor) return;
   const bool prefixed = t.variant == Variant::kPanelEditor || t.variant == Variant::kDemo;
-  const std::string file_name = (prefixed ? t.icon_directory : std::string()) + name + ".ICO";
+  const std::string file_name = (prefixed ? t.dirs.icon : std::string()) + name + ".ICO";
   IconBlock block{};
   uint16_t error = 0;
   const IconFault fault = LoadIcon(t, file_name, block, error);

@@ -21,7 +21,7 @@ void DRAWBTN(Toolbox& t, int16_t spare1, int16_t spare2, int16_t x, int16_t w, i
 void ButtonCaptionAt(int16_t x, int16_t w, int16_t y, int16_t h, size_t caption_length, int16_t& cx,
                      int16_t& cy);
 
-// One poll: the mouse into t.mouse_x/y and `buttons`; `held` and `click`
+// One poll: the mouse into t.pointer.x/y and `buttons`; `held` and `click`
 // move on; a click with colour below 17 draws the pressed look.
 void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour,
               int16_t& held, int16_t& buttons, int16_t& click);

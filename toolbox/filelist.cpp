@@ -105,9 +105,9 @@ void CURDIR(Toolbox& t, std::string& directory) {
 
 std::string ListMask(const Toolbox& t, const std::string& mask) {
   if (t.variant == Variant::kIconEditor) return mask;
-  if (mask == "*.PWK") return t.panel_directory + mask;
-  if (mask == "*.PCX" || mask == "*.GIF" || mask == "*.MOD") return t.media_directory + mask;
-  if (mask == "*.ICO" || mask == "*.PTR") return t.icon_directory + mask;
+  if (mask == "*.PWK") return t.dirs.panel + mask;
+  if (mask == "*.PCX" || mask == "*.GIF" || mask == "*.MOD") return t.dirs.media + mask;
+  if (mask == "*.ICO" || mask == "*.PTR") return t.dirs.icon + mask;
   return mask;
 }
 
@@ -173,7 +173,7 @@ bool WriteHelpList(Toolbox& t, const std::string& name) {
   FileStatements& f = t.m.dos.files;
   const std::string list = name + ".TMP";
   const int in = f.FreeFile();
-  if (name.empty() || in == 0 || f.Open(in, t.panel_directory + name + ".HLP", FileMode::kInput) != 0) return false;
+  if (name.empty() || in == 0 || f.Open(in, t.dirs.panel + name + ".HLP", FileMode::kInput) != 0) return false;
   f.Kill(list);  // a left-over list of that name must not lend its records
   const int out = f.FreeFile();
   if (out == 0 || f.Open(out, list, FileMode::kRandom, 50) != 0) {
@@ -202,7 +202,7 @@ bool WriteHelpList(Toolbox& t, const std::string& name) {
 
 void SHOWHELP(Toolbox& t) {
   MOUSEPTR(t, 3);
-  const std::string name = RTRIM(t.current_panel_name);
+  const std::string name = RTRIM(t.field.current_panel_name);
   if (!WriteHelpList(t, name)) {
     t.m.Beep();
     MOUSEPTR(t, 2);

@@ -4,9 +4,9 @@ namespace qvx {
 
 bool FILETRAP(Toolbox& t, int error) {
   if (error == 0) return false;
-  if (t.file_trap_armed) {
+  if (t.trap.armed) {
     t.m.Beep();
-    t.error_flag = 5;
+    t.trap.error_flag = 5;
   }
   return true;
 }

@@ -162,7 +162,7 @@ void BIGPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
               int16_t c1, int16_t c2) {
   if (t.variant == Variant::kDemo) PTRSTATE(t, 0);
   int16_t scheme = 0;
-  if (SchemeFor(t.variant, style, scheme)) t.rail_scheme = scheme;
+  if (SchemeFor(t.variant, style, scheme)) t.panels.rail_scheme = scheme;
 
   const bool editor_copy = t.variant == Variant::kIconEditor || t.variant == Variant::kPointerEditor;
   if (style <= 17)
@@ -209,7 +209,7 @@ void BIGPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
   // Close box, title rail, help box: the hot spots always in 8, 0, 7.
   SMLPANEL(t, int16_t(top - 1), int16_t(left - 1), int16_t(top + 15), int16_t(left + 20), 8, 0, 7);
   SMLPANEL(t, int16_t(top + 6), int16_t(left + 2), int16_t(top + 8), int16_t(left + 17), 8, 0, 7);
-  SMLPANEL(t, int16_t(top - 1), int16_t(left + 21), int16_t(top + 15), int16_t(right - 21), t.rail_scheme, 0, 7);
+  SMLPANEL(t, int16_t(top - 1), int16_t(left + 21), int16_t(top + 15), int16_t(right - 21), t.panels.rail_scheme, 0, 7);
   SMLPANEL(t, int16_t(top - 1), int16_t(right - 20), int16_t(top + 15), int16_t(right + 1), 8, 0, 7);
   PUTTXT(t, "?", int16_t(right - 18), int16_t(top + 5), 0);
   PUTTXT(t, "?", int16_t(right - 20), int16_t(top + 4), 7);

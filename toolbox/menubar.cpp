@@ -108,9 +108,9 @@ class Tracker {
     if (t_.variant == Variant::kDemo)
       MOUSEPOS(t_, x_, y_, buttons_);
     else {
-      MOUSEPOS(t_, t_.mouse_x, t_.mouse_y, buttons_);
-      x_ = t_.mouse_x;
-      y_ = t_.mouse_y;
+      MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons_);
+      x_ = t_.pointer.x;
+      y_ = t_.pointer.y;
     }
   }
 

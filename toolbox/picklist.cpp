@@ -439,8 +439,8 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
   while (result.empty()) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t_, x, y, buttons);
-    t_.mouse_x = x;
-    t_.mouse_y = y;
+    t_.pointer.x = x;
+    t_.pointer.y = y;
     std::string key = t_.m.Inkey();
     Show();
     if (bail_list && y < 32) {

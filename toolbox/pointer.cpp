@@ -73,23 +73,23 @@ void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons) {
 void WAITUP(Toolbox& t) {
   int16_t buttons = 0;
   do {
-    MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
+    MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   } while (buttons != 0);
 }
 
 void MOUSEPTR(Toolbox& t, int16_t mode) {
-  const int16_t c = t.pointer_mode;
+  const int16_t c = t.pointer.mode;
   if (mode == 0 && c != 0) Hide(t);
-  if (mode == 2 && c != 2) ShowBlock(t, t.pointer_table[1]);
-  if (mode == 3 && c != 3) ShowBlock(t, t.pointer_table[2]);
-  t.pointer_mode = mode;
+  if (mode == 2 && c != 2) ShowBlock(t, t.pointer.shapes[1]);
+  if (mode == 3 && c != 3) ShowBlock(t, t.pointer.shapes[2]);
+  t.pointer.mode = mode;
 }
 
 void PTRSTATE(Toolbox& t, int16_t n) {
-  const int16_t s = t.pointer_switch;
+  const int16_t s = t.pointer.switch_state;
   if (n == 0 && s != 0) Hide(t);
-  if (n == 1 && s != 1) ShowBlock(t, t.kept_pointer);
-  t.pointer_switch = n;
+  if (n == 1 && s != 1) ShowBlock(t, t.pointer.kept_record);
+  t.pointer.switch_state = n;
 }
 
 uint16_t BITROW(const std::string& row) {

@@ -14,7 +14,7 @@ constexpr uint16_t kSignature = 'Q' | ('Z' << 8);
 // The engine addresses video memory as segment:offset; the adapter window
 // starts at A000h, so another segment is an offset into the same planes.
 uint16_t VideoOffset(const Toolbox& t, uint16_t offset) {
-  return uint16_t(((t.screen_segment - 0xA000) << 4) + offset);
+  return uint16_t(((t.screen.segment - 0xA000) << 4) + offset);
 }
 uint8_t VRead(Toolbox& t, uint16_t offset) { return t.m.video.Read(VideoOffset(t, offset)); }
 void VWrite(Toolbox& t, uint16_t offset, uint8_t v) { t.m.video.Write(VideoOffset(t, offset), v); }
@@ -83,8 +83,8 @@ uint32_t BlockAddress(uint16_t segment, uint16_t offset) { return Linear(segment
 }  // namespace
 
 void SETPAGE(Toolbox& t, int16_t bytes_per_row, int16_t page_offset) {
-  t.screen_bytes_per_row = uint16_t(bytes_per_row);
-  t.screen_segment = uint16_t(0xA000 + uint16_t(page_offset) / 16);
+  t.screen.bytes_per_row = uint16_t(bytes_per_row);
+  t.screen.segment = uint16_t(0xA000 + uint16_t(page_offset) / 16);
 }
 
 void SCROLLWIN(Toolbox& t, int16_t x1, int16_t x2, int16_t y1, int16_t y2, int16_t step) {
@@ -92,7 +92,7 @@ void SCROLLWIN(Toolbox& t, int16_t x1, int16_t x2, int16_t y1, int16_t y2, int16
     if (y1 > y2) std::swap(y1, y2);
     if (x1 > x2) std::swap(x1, x2);
   }
-  const int bpr = t.screen_bytes_per_row;
+  const int bpr = t.screen.bytes_per_row;
   const int first_row = step >= 0 ? y1 : y2;
   ScrollWork w;
   w.stride = step >= 0 ? bpr : -bpr;
@@ -142,10 +142,10 @@ int16_t SAVERECT(Toolbox& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
   uint16_t segment = 0;
   if (t.m.dos.Allocate(uint16_t(4 * units), segment) != 0) return -1;
   handle = int16_t(segment);
-  t.live_save_blocks.push_back(segment);
+  t.screen.live_blocks.push_back(segment);
 
   Memory& mem = t.m.memory;
-  const uint16_t top_left = uint16_t(y1 * t.screen_bytes_per_row + x1 / 8);
+  const uint16_t top_left = uint16_t(y1 * t.screen.bytes_per_row + x1 / 8);
   mem.Write16(BlockAddress(segment, 0), kSignature);
   mem.Write16(BlockAddress(segment, 2), uint16_t(x1));
   mem.Write16(BlockAddress(segment, 4), uint16_t(x2));
@@ -157,7 +157,7 @@ int16_t SAVERECT(Toolbox& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
     const uint16_t seg = uint16_t(segment + p * units);
     uint16_t out = p == 0 ? 12 : 0;
     uint16_t screen = top_left;
-    for (uint16_t r = 0; r < rows; ++r, screen = uint16_t(screen + t.screen_bytes_per_row))
+    for (uint16_t r = 0; r < rows; ++r, screen = uint16_t(screen + t.screen.bytes_per_row))
       for (uint16_t b = 0; b < width; ++b) mem.Write8(BlockAddress(seg, out++), VRead(t, uint16_t(screen + b)));
   }
   return 0;
@@ -165,14 +165,14 @@ int16_t SAVERECT(Toolbox& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
 
 int16_t RESTRECT(Toolbox& t, int16_t handle) {
   const uint16_t segment = uint16_t(handle);
-  auto live = std::find(t.live_save_blocks.begin(), t.live_save_blocks.end(), segment);
+  auto live = std::find(t.screen.live_blocks.begin(), t.screen.live_blocks.end(), segment);
   // Only a block this engine saved and has not restored yet is looked at:
   // a stale handle's memory may already belong to someone else.
-  if (live == t.live_save_blocks.end()) return -1;
+  if (live == t.screen.live_blocks.end()) return -1;
   Memory& mem = t.m.memory;
   if (mem.Read16(BlockAddress(segment, 0)) != kSignature) return -1;
   mem.Write16(BlockAddress(segment, 0), 0);
-  t.live_save_blocks.erase(live);
+  t.screen.live_blocks.erase(live);
   const int16_t x1 = int16_t(mem.Read16(BlockAddress(segment, 2)));
   const int16_t x2 = int16_t(mem.Read16(BlockAddress(segment, 4)));
   const uint16_t top_left = mem.Read16(BlockAddress(segment, 6));
@@ -190,7 +190,7 @@ int16_t RESTRECT(Toolbox& t, int16_t handle) {
     const uint16_t seg = uint16_t(segment + p * units);
     uint16_t in = p == 0 ? 12 : 0;
     uint16_t screen = top_left;
-    for (uint16_t r = 0; r < rows; ++r, screen = uint16_t(screen + t.screen_bytes_per_row)) {
+    for (uint16_t r = 0; r < rows; ++r, screen = uint16_t(screen + t.screen.bytes_per_row)) {
       GcData(t, left);
       VRead(t, screen);
       VWrite(t, screen, mem.Read8(BlockAddress(seg, in++)));

@@ -35,8 +35,8 @@ bool LoadSparkleFile(Toolbox& t, std::string_view name, SparkleImage& image) {
 }
 
 void LOADSPRK(Toolbox& t) {
-  LoadSparkleFile(t, "twincap2.req", t.sparkle_images[0]);
-  LoadSparkleFile(t, "twincap4.req", t.sparkle_images[1]);
+  LoadSparkleFile(t, "twincap2.req", t.sparkles.images[0]);
+  LoadSparkleFile(t, "twincap4.req", t.sparkles.images[1]);
 }
 
 void SparklerPosition(std::string_view entry, int16_t& x, int16_t& y) {
@@ -64,9 +64,9 @@ void SPARKLE(Toolbox& t, std::span<const std::string> sparklers, int16_t count, 
     const int left = x - kSparkleLeft, top = y - kSparkleUp;
     cell.fill(0);
     t.m.gfx.GetInto(left, top, x + kSparkleRight, y + kSparkleDown, std::span<int16_t>(cell));
-    Flash(t, left, top, t.sparkle_images[0], cell, 400);
-    Flash(t, left, top, t.sparkle_images[1], cell, 1000);
-    Flash(t, left, top, t.sparkle_images[0], cell, 400);
+    Flash(t, left, top, t.sparkles.images[0], cell, 400);
+    Flash(t, left, top, t.sparkles.images[1], cell, 1000);
+    Flash(t, left, top, t.sparkles.images[0], cell, 400);
   }
 }
 

@@ -14,7 +14,7 @@ uint8_t GlyphRow(Toolbox& t, uint8_t c, int r) {
     const Memory& mem = t.m.memory;
     return mem.Read8(Linear(mem.VectorSegment(0x43), uint16_t(mem.VectorOffset(0x43) + 8 * c + r)));
   }
-  return t.font_buffer[8 * c + r];
+  return t.text.font_buffer[8 * c + r];
 }
 
 }  // namespace

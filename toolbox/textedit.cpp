@@ -177,20 +177,20 @@ class Field {
 };
 
 Field::Leave Field::PointerExit(int16_t& exit_code) const {
-  const int16_t px = t_.mouse_x, py = t_.mouse_y;
+  const int16_t px = t_.pointer.x, py = t_.pointer.y;
   if (py < 34) {
-    exit_code = t_.menu_editor_active ? field_exit::kPanelBar : field_exit::kMenuBand;
+    exit_code = t_.field.menu_editor_active ? field_exit::kPanelBar : field_exit::kMenuBand;
     return Leave::kPlain;
   }
-  if (t_.menu_editor_active) {
+  if (t_.field.menu_editor_active) {
     if (76 < px && px < 550 && 84 < py && py < 99) {
       exit_code = field_exit::kMenuBand;
       return Leave::kPlain;
     }
     return Leave::kStay;
   }
-  if (!t_.panel_menu_bar.empty() && t_.close_box_x > 0 && t_.help_box_x > 0 && t_.close_box_x < px &&
-      px < t_.help_box_x + 20 && t_.close_box_y + 16 < py && py < t_.close_box_y + 31) {
+  if (!t_.field.panel_menu_bar.empty() && t_.field.close_box_x > 0 && t_.field.help_box_x > 0 && t_.field.close_box_x < px &&
+      px < t_.field.help_box_x + 20 && t_.field.close_box_y + 16 < py && py < t_.field.close_box_y + 31) {
     exit_code = field_exit::kPanelBar;
     return Leave::kPlain;
   }
@@ -200,15 +200,15 @@ Field::Leave Field::PointerExit(int16_t& exit_code) const {
 // Arms after a quiet pass, disarms on any input, and after the idle delay
 // plays one sparkle pass; the timer carries over between fields.
 void Field::IdleTimer(bool active, std::string& key) {
-  const int32_t delay = t_.current_panel_name == "ssa" ? 0 : 5;
-  if (active) t_.idle_armed = 0;
-  else if (t_.sparkle_flag && !t_.idle_armed) CLOCKARM(t_, t_.idle_armed, t_.idle_armed_seconds);
+  const int32_t delay = t_.field.current_panel_name == "ssa" ? 0 : 5;
+  if (active) t_.field_idle.armed = 0;
+  else if (t_.field.sparkle_flag && !t_.field_idle.armed) CLOCKARM(t_, t_.field_idle.armed, t_.field_idle.armed_seconds);
   int32_t now = 0;
   CLOCKSEC(t_, now);
-  if (now < t_.idle_armed_seconds) t_.idle_armed = 0;  // midnight passed
-  if (t_.sparkle_flag && t_.idle_armed && t_.idle_armed_seconds + delay <= now) {
-    if (t_.idle_sparkler_count) SPARKLE(t_, t_.idle_sparklers, *t_.idle_sparkler_count, t_.idle_armed, key);
-    t_.idle_armed = 0;
+  if (now < t_.field_idle.armed_seconds) t_.field_idle.armed = 0;  // midnight passed
+  if (t_.field.sparkle_flag && t_.field_idle.armed && t_.field_idle.armed_seconds + delay <= now) {
+    SPARKLE(t_, t_.field.sparklers, t_.field.sparkler_count, t_.field_idle.armed, key);
+    t_.field_idle.armed = 0;
   }
 }
 
@@ -291,9 +291,9 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
       SetUp();
       continue;
     }
-    const int16_t was_x = t_.mouse_x, was_y = t_.mouse_y;
+    const int16_t was_x = t_.pointer.x, was_y = t_.pointer.y;
     int16_t buttons = 0;
-    MOUSEPOS(t_, t_.mouse_x, t_.mouse_y, buttons);
+    MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
     if (form_.pointer_exits) {
       leave = PointerExit(exit_code);
       if (leave != Leave::kStay) {
@@ -302,7 +302,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
       }
     }
     if (form_.idle_sparkle) {
-      const bool moved = t_.mouse_x != was_x || t_.mouse_y != was_y;
+      const bool moved = t_.pointer.x != was_x || t_.pointer.y != was_y;
       IdleTimer(moved || !key.empty() || buttons != 0, key);
     }
     if (key == inkey::kRight || key == inkey::kLeft) {

@@ -29,6 +29,13 @@ struct FarPtr {
   uint16_t offset = 0;
 };
 
+// The suite's own programs by the names they start one another with; each
+// is the installed executable of the same name in lower case.
+inline constexpr std::array<std::string_view, 4> kSuitePrograms = {"TARSTOUR.EXE", "GLYFORGE.EXE", "PIXSMITH.EXE",
+                                                                   "ARROWKIT.EXE"};
+// The executable's name for one of them (any case), or "".
+std::string SuiteProgram(std::string_view name);
+
 enum class SeekOrigin : uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
 
 // The interrupt 24h handler's answer (AL on return).

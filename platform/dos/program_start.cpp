@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/basic/strings.h"
 #include "platform/dos/dos.h"
 
 namespace qvx {
@@ -18,24 +19,29 @@ bool Executable(const std::string& path) {
 
 }  // namespace
 
+std::string SuiteProgram(std::string_view name) {
+  const std::string upper = UCASE(name);
+  for (std::string_view program : kSuitePrograms)
+    if (upper == program) {
+      std::string executable(program.substr(0, program.find('.')));
+      for (char& c : executable) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return executable;
+    }
+  return {};
+}
+
 uint16_t Dos::ResolveProgram(std::string_view name, std::string& host_path) const {
   host_path.clear();
-  std::string upper;
-  for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
   // The suite's own programs come from where the suite is installed, never
   // from the current directory, whatever files lie there.
-  static constexpr const char* kSuite[] = {"TARSTOUR", "GLYFORGE", "PIXSMITH", "ARROWKIT"};
-  for (const char* program : kSuite) {
-    if (upper != std::string(program) + ".EXE") continue;
+  if (const std::string executable = SuiteProgram(name); !executable.empty()) {
     if (config_.install_directory.empty()) return Fail(dos_error::kFileNotFound);
-    std::string lower(program);
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    const std::string path = config_.install_directory + "/" + lower;
+    const std::string path = config_.install_directory + "/" + executable;
     if (!Executable(path)) return Fail(dos_error::kFileNotFound);
     host_path = path;
     return 0;
   }
-  if (upper == "QVCONFIG.EXE" && !config_.qvconfig_path.empty() && Executable(config_.qvconfig_path)) {
+  if (UCASE(name) == "QVCONFIG.EXE" && !config_.qvconfig_path.empty() && Executable(config_.qvconfig_path)) {
     host_path = config_.qvconfig_path;
     return 0;
   }

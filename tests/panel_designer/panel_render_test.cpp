@@ -35,7 +35,7 @@ void LoadPanel(Editor& e) {
   rt.element_count = 5;
   rt.sparklers[2] = "320, 200";
   rt.sparkler_count = 2;
-  rt.tb.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
+  rt.tb.field.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
 }
 
 std::string ReadAll(const fs::path& p) {

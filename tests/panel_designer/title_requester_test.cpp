@@ -33,11 +33,11 @@ TEST_F(TitleRun, TheSplashIsLoadedUnlessTheMarkerSaysOne) {
     const PanelRuntime& rt = editor().rt;
     if (c.splash) {
       ASSERT_GT(rt.requester_element_count, 10);
-      EXPECT_EQ(rt.tb.current_panel_name, "ribbon");
+      EXPECT_EQ(rt.tb.field.current_panel_name, "ribbon");
       EXPECT_EQ(rt.requester_elements[1].substr(0, 14), "CALL BIGPANEL(");
     } else {
       EXPECT_EQ(rt.requester_element_count, 1);
-      EXPECT_EQ(rt.tb.current_panel_name, "");
+      EXPECT_EQ(rt.tb.field.current_panel_name, "");
     }
   }
 }

@@ -42,7 +42,7 @@ void ExpectWorkAreaEdges(RuntimeRig& r) {
 
 TEST(Showpanl, EmptyListInModeZeroIsTheBareWorkAreaBox) {
   RuntimeRig r;
-  r.rt().tb.panel_menu_bar = "\xBAMenu\xB3Item\xB1KEY";
+  r.rt().tb.field.panel_menu_bar = "\xBAMenu\xB3Item\xB1KEY";
   SHOWPANL(r.rt(), 0);
   EXPECT_EQ(r.Px(320, 200), 8);
   EXPECT_EQ(r.Px(6, 35), 8);
@@ -170,19 +170,19 @@ TEST(Showpanl, FrameBoxesAndThePanelMenuBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     RuntimeRig r, want;
-    r.rt().tb.panel_menu_bar = bar;
-    r.rt().tb.close_box_x = 77;  // zeroed at the start of every call
+    r.rt().tb.field.panel_menu_bar = bar;
+    r.rt().tb.field.close_box_x = 77;  // zeroed at the start of every call
     if (c.mode == 1)
       r.RequesterElements(c.lines);
     else
       r.Elements(c.lines);
     SHOWPANL(r.rt(), c.mode);
-    EXPECT_EQ(r.rt().tb.close_box_x, c.close_x);
-    EXPECT_EQ(r.rt().tb.close_box_y, c.close_y);
-    EXPECT_EQ(r.rt().tb.help_box_x, c.help_x);
-    EXPECT_EQ(r.rt().tb.help_box_y, c.help_y);
+    EXPECT_EQ(r.rt().tb.field.close_box_x, c.close_x);
+    EXPECT_EQ(r.rt().tb.field.close_box_y, c.close_y);
+    EXPECT_EQ(r.rt().tb.field.help_box_x, c.help_x);
+    EXPECT_EQ(r.rt().tb.field.help_box_y, c.help_y);
     // The same picture without the bar, plus the bar drawn where it belongs.
-    want.rt().tb.panel_menu_bar.clear();
+    want.rt().tb.field.panel_menu_bar.clear();
     if (c.mode == 1)
       want.RequesterElements(c.lines);
     else
@@ -200,8 +200,8 @@ TEST(Showpanl, SparklersOnlyInModeZeroClippedToTheWorkArea) {
   for (int16_t mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
     RuntimeRig r;
-    r.t().sparkle_images[1] = SolidSparkle();
-    r.t().sparkle_images[0] = {};  // image 1 is not the one drawn
+    r.t().sparkles.images[1] = SolidSparkle();
+    r.t().sparkles.images[0] = {};  // image 1 is not the one drawn
     auto& s = r.rt().sparklers;
     s[1] = "200, 200";  // index 1 is never read
     s[2] = "320, 200";

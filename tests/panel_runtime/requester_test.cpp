@@ -290,7 +290,7 @@ TEST(Loadreq, SortsTheLinesByKind) {
                               "DEFBTN (Stop",
                           }) +
                               HandCoded("CALL") + "AB\r\n");  // a bad line: ignored
-  r.rt().tb.current_panel_name = "fielddef";
+  r.rt().tb.field.current_panel_name = "fielddef";
   LOADREQ(r.rt());
   EXPECT_EQ(r.rt().requester_error, 0);
   ASSERT_EQ(r.rt().requester_element_count, 4);
@@ -311,7 +311,7 @@ TEST(Loadreq, ReadsTheFirst200LinesOnly) {
   lines.push_back("line 200 is read");
   lines.push_back("line 201 is not");
   r.Write("big.REQ", RequesterFile(lines));
-  r.rt().tb.current_panel_name = "big";
+  r.rt().tb.field.current_panel_name = "big";
   LOADREQ(r.rt());
   ASSERT_EQ(r.rt().requester_element_count, 2);
   EXPECT_EQ(r.rt().requester_elements[1], "line 200 is read");
@@ -324,7 +324,7 @@ TEST(Loadreq, StopsAtTheArraysRoom) {
   for (int i = 1; i <= 45; ++i) lines.push_back("DEFSWC (" + std::to_string(i));
   for (int i = 1; i <= 25; ++i) lines.push_back("DEFBTN (" + std::to_string(i));
   r.Write("full.REQ", RequesterFile(lines));
-  r.rt().tb.current_panel_name = "full";
+  r.rt().tb.field.current_panel_name = "full";
   LOADREQ(r.rt());
   EXPECT_EQ(r.rt().requester_element_count, 121);
   EXPECT_EQ(r.rt().requester_elements[120], "element 120");
@@ -363,7 +363,7 @@ TEST(Loadreq, DamagedAndMissingFiles) {
     SCOPED_TRACE(c.label);
     RuntimeRig r;
     r.Write("damaged.REQ", c.bytes);
-    r.rt().tb.current_panel_name = "DAMAGED";  // DOS names match in any case
+    r.rt().tb.field.current_panel_name = "DAMAGED";  // DOS names match in any case
     LOADREQ(r.rt());
     EXPECT_EQ(r.rt().requester_error, 0);
     EXPECT_EQ(r.rt().requester_element_count, c.count);
@@ -374,7 +374,7 @@ TEST(Loadreq, DamagedAndMissingFiles) {
     SCOPED_TRACE(name);
     RuntimeRig r;
     r.rt().requester_element_count = 9;
-    r.rt().tb.current_panel_name = name;
+    r.rt().tb.field.current_panel_name = name;
     LOADREQ(r.rt());
     EXPECT_NE(r.rt().requester_error, 0);
     EXPECT_EQ(r.rt().requester_element_count, 1);
@@ -385,11 +385,11 @@ TEST(Loadreq, DamagedAndMissingFiles) {
 TEST(Loadreq, GoodbyeUsesTheAlternativeKey) {
   RuntimeRig r;
   r.Write("goodbye.REQ", RequesterFile({"CALL SMLPANEL( 1, 2, 3, 4, 8, 7, 0)"}, kGoodbyeRequesterKey));
-  r.rt().tb.current_panel_name = "GOODBYE";
+  r.rt().tb.field.current_panel_name = "GOODBYE";
   LOADREQ(r.rt());
   ASSERT_EQ(r.rt().requester_element_count, 2);
   EXPECT_EQ(r.rt().requester_elements[1], "CALL SMLPANEL( 1, 2, 3, 4, 8, 7, 0)");
-  r.rt().tb.current_panel_name = "goodbye";  // the same file, the normal key
+  r.rt().tb.field.current_panel_name = "goodbye";  // the same file, the normal key
   LOADREQ(r.rt());
   ASSERT_EQ(r.rt().requester_element_count, 2);
   EXPECT_EQ(r.rt().requester_elements[1][0], char('|' + 43 - 32)) << "only the first character differs";
@@ -410,7 +410,7 @@ TEST(Filenfnd, LoadsRunsAndEmptiesTheNotice) {
   rt.run_dialog = [&](PanelRuntime& p, int16_t& result) {
     ran = true;
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(p.tb.current_panel_name, "FILENFND");
+    EXPECT_EQ(p.tb.field.current_panel_name, "FILENFND");
     EXPECT_EQ(p.requester_element_count, 2);
     EXPECT_EQ(p.field_values[1], "");
     EXPECT_EQ(p.field_values[2], "value");
@@ -427,7 +427,7 @@ TEST(Filenfnd, LoadsRunsAndEmptiesTheNotice) {
   EXPECT_EQ(rt.switch_states[35], 1);
   for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(rt.req_buttons[i], "") << i;
   EXPECT_EQ(rt.req_buttons[7], "DEFBTN (7");
-  EXPECT_EQ(rt.tb.pointer_mode, 0);
+  EXPECT_EQ(rt.tb.pointer.mode, 0);
 }
 
 // The splash as the build coded it from data/requesters/ribbon.txt.
@@ -451,7 +451,7 @@ TEST(InstalledRibbon, LoadsItsSourceLinesAndDrawsTheSplash) {
   ASSERT_FALSE(file.empty());
   RuntimeRig r;
   r.Write("RIBBON.REQ", file);
-  r.rt().tb.current_panel_name = "ribbon";
+  r.rt().tb.field.current_panel_name = "ribbon";
   LOADREQ(r.rt());
   ASSERT_EQ(r.rt().requester_error, 0);
   const std::vector<std::string> source = RibbonSource();

@@ -74,7 +74,7 @@ TEST(ToolboxButtons, PressedLookOnlyBelowColour17) {
     Rig r(Variant::kPanelEditor, "move 100 115\ndown L\nwait 2\nup L\n");
     rig::Flood(r.m(), 9);
     EXPECT_EQ(PollUntilClick(r, colour, 50), 1);
-    EXPECT_EQ(r.t.mouse_x, 100);
+    EXPECT_EQ(r.t.pointer.x, 100);
     const bool pressed = colour < 17;
     EXPECT_EQ(r.Px(50, 100), pressed ? 0 : 9);   // top-left edge
     EXPECT_EQ(r.Px(150, 130), pressed ? 7 : 9);  // bottom-right edge
@@ -163,7 +163,7 @@ std::vector<uint8_t> Area(Rig& r) {
 TEST(ToolboxButtons, CheckboxTogglesOnAClickInside) {
   Rig r(Variant::kPanelEditor, "move 305 104\n");
   DrawBox(r);
-  MOUSEPOS(r.t, r.t.mouse_x, r.t.mouse_y, r.t.checkbox_buttons);  // the script's move
+  MOUSEPOS(r.t, r.t.pointer.x, r.t.pointer.y, r.t.buttons.checkbox_buttons);  // the script's move
   const std::vector<uint8_t> clean = Area(r);
   int16_t state = 0;
   CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
@@ -173,7 +173,7 @@ TEST(ToolboxButtons, CheckboxTogglesOnAClickInside) {
   CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
   EXPECT_EQ(state, 0);
   EXPECT_EQ(Area(r), clean);  // wiped in the background colour and the box drawn again
-  EXPECT_EQ(r.t.pointer_mode, 2);
+  EXPECT_EQ(r.t.pointer.mode, 2);
 }
 
 TEST(ToolboxButtons, CheckboxIgnoresOutsideAndRightClicks) {
@@ -190,7 +190,7 @@ TEST(ToolboxButtons, CheckboxIgnoresOutsideAndRightClicks) {
     SCOPED_TRACE(c.label);
     Rig r(Variant::kPanelEditor, c.script);
     DrawBox(r);
-    MOUSEPOS(r.t, r.t.mouse_x, r.t.mouse_y, r.t.checkbox_buttons);
+    MOUSEPOS(r.t, r.t.pointer.x, r.t.pointer.y, r.t.buttons.checkbox_buttons);
     const std::vector<uint8_t> before = Area(r);
     int16_t state = 1;
     CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, c.click);
@@ -299,7 +299,7 @@ TEST(ToolboxButtons, PuticonSkipsMissingAndEmptyFilesAndLeavesThem) {
   for (Variant v : {Variant::kPanelEditor, Variant::kIconEditor, Variant::kPointerEditor, Variant::kDemo}) {
     SCOPED_TRACE(int(v));
     Rig r(v, {}, dir.Config());
-    r.t.file_trap_armed = true;
+    r.t.trap.armed = true;
     PUTICON(r.t, 10, 10, "MISSING");
     PUTICON(r.t, 10, 10, "EMPTY");
     EXPECT_TRUE(ScreenBlank(r));
@@ -308,7 +308,7 @@ TEST(ToolboxButtons, PuticonSkipsMissingAndEmptyFilesAndLeavesThem) {
     EXPECT_EQ(dir.Size("EMPTY.ICO"), 0u);
     EXPECT_EQ(dir.Count(), 1u);
     EXPECT_EQ(r.m().sound.BeepCount(), 0);
-    EXPECT_EQ(r.t.error_flag, 0);
+    EXPECT_EQ(r.t.trap.error_flag, 0);
   }
 }
 
@@ -347,7 +347,7 @@ TEST(ToolboxButtons, PuticonSkipsDamagedIcons) {
     EXPECT_EQ(dir.Size("BAD.ICO"), c.file.size());
     // The icon editor's run-long trap beeps at a file it cannot load.
     Rig icon(Variant::kIconEditor, {}, dir.Config());
-    icon.t.file_trap_armed = true;
+    icon.t.trap.armed = true;
     PUTICON(icon.t, 10, 10, "BAD");
     EXPECT_TRUE(ScreenBlank(icon));
     EXPECT_EQ(icon.m().sound.BeepCount(), 1);
@@ -409,12 +409,12 @@ TEST(ToolboxButtons, PuticonBadNameGoesToTheTrap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.variant)) + (c.armed ? " armed" : ""));
     Rig r(c.variant, {}, dir.Config());
-    r.t.file_trap_armed = c.armed;
+    r.t.trap.armed = c.armed;
     PUTICON(r.t, 0, 0, "A*B");
     PUTICON(r.t, 0, 0, "..\\X");
     EXPECT_EQ(r.m().sound.BeepCount(), 2 * c.beeps);
-    EXPECT_EQ(r.t.error_flag, 0);
-    EXPECT_EQ(r.t.file_trap_armed, c.armed);
+    EXPECT_EQ(r.t.trap.error_flag, 0);
+    EXPECT_EQ(r.t.trap.armed, c.armed);
     EXPECT_TRUE(ScreenBlank(r));
   }
   EXPECT_EQ(dir.Count(), 0u);
@@ -427,7 +427,7 @@ TEST(ToolboxButtons, PointerEditorHidesThePointerBeforeDrawing) {
   Rig r(Variant::kPointerEditor, {}, dir.Config());
   MOUSEPTR(r.t, 2);
   PUTICON(r.t, 0, 0, "P");
-  EXPECT_EQ(r.t.pointer_mode, 0);
+  EXPECT_EQ(r.t.pointer.mode, 0);
   EXPECT_FALSE(ScreenBlank(r));
 }
 

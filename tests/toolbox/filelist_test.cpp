@@ -78,9 +78,9 @@ TEST(ToolboxFileList, MaskPrefixTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
     Rig r(c.variant);
-    r.t.panel_directory = "PAN\\";
-    r.t.media_directory = "MED\\";
-    r.t.icon_directory = "ICO\\";
+    r.t.dirs.panel = "PAN\\";
+    r.t.dirs.media = "MED\\";
+    r.t.dirs.icon = "ICO\\";
     EXPECT_EQ(ListMask(r.t, c.mask), c.full);
   }
 }
@@ -188,14 +188,14 @@ TEST(ToolboxFileList, MasklistShowsTheBusyPointerAndListsThroughThePicker) {
   dir.Write("MORE.PAN", "*MORE");
   Rig r(Variant::kPanelEditor, "key DOWN\nwait 2\nkey ENTER\n", dir.Config());
   MASKLIST(r.t, "*.PAN");
-  EXPECT_EQ(r.t.pointer_mode, 3);
+  EXPECT_EQ(r.t.pointer.mode, 3);
   int16_t bottom = 234;
   std::string list = "newtemp.$$$", mode = "PCOPY";
   PICKLIST(r.t, 56, 196, bottom, 9, 1, 4, list, mode, "KWZ Application List");
   EXPECT_EQ(list.substr(0, 8), "MORE    ");
   EXPECT_EQ(list.size(), 31u);
   EXPECT_EQ(mode, "00000000");
-  EXPECT_EQ(r.t.pointer_mode, 2);
+  EXPECT_EQ(r.t.pointer.mode, 2);
 }
 
 // ---------------------------------------------------------------- help
@@ -239,7 +239,7 @@ TEST(ToolboxFileList, ShowHelpRunsThePickListAndDeletesItsList) {
   const std::string shot = dir.Path("help.png");
   Rig r(Variant::kPanelEditor, "move 630 345\nwait 3\nshot " + shot + "\nkey DOWN\nwait 2\nkey ENTER\n", dir.Config());
   rig::Flood(r.m(), 3);
-  r.t.current_panel_name = "SAVEFILE";
+  r.t.field.current_panel_name = "SAVEFILE";
   SHOWHELP(r.t);
   EXPECT_FALSE(dir.Exists("SAVEFILE.TMP"));
   EXPECT_TRUE(dir.Exists("SAVEFILE.HLP"));
@@ -263,14 +263,14 @@ TEST(ToolboxFileList, ShowHelpWithoutAHelpFileBeepsOnce) {
     ListDir dir;
     Rig r(Variant::kPanelEditor, "", dir.Config());
     rig::Flood(r.m(), 3);
-    r.t.current_panel_name = c.panel;
+    r.t.field.current_panel_name = c.panel;
     const uint64_t before = r.m().video.Generation();
     const int beeps = r.m().sound.BeepCount();
     SHOWHELP(r.t);
     EXPECT_EQ(r.m().sound.BeepCount(), beeps + 1);
     EXPECT_EQ(r.m().video.Generation(), before);
     EXPECT_TRUE(dir.Names().empty());
-    EXPECT_EQ(r.t.pointer_mode, 2);
+    EXPECT_EQ(r.t.pointer.mode, 2);
   }
 }
 

@@ -155,11 +155,11 @@ TEST(ToolboxFill, BevelCornersBelongToTheColumns) {
 TEST(ToolboxFill, RailSchemePersists) {
   Rig r;
   BIGPANEL(r.t, 50, 50, 200, 300, 2, 0, 7);
-  EXPECT_EQ(r.t.rail_scheme, 55);
+  EXPECT_EQ(r.t.panels.rail_scheme, 55);
   BIGPANEL(r.t, 50, 50, 200, 300, 3, 0, 7);
-  EXPECT_EQ(r.t.rail_scheme, 50);
+  EXPECT_EQ(r.t.panels.rail_scheme, 50);
   BIGPANEL(r.t, 50, 50, 200, 300, 120, 0, 7);
-  EXPECT_EQ(r.t.rail_scheme, 50);
+  EXPECT_EQ(r.t.panels.rail_scheme, 50);
   // The rail (pair 2, 3) between the close box and the help box.
   EXPECT_EQ(r.Px(100, 51), 2);
   EXPECT_EQ(r.Px(101, 51), 3);
@@ -173,7 +173,7 @@ TEST(ToolboxFill, RailSchemePersists) {
     SCOPED_TRACE(c.style);
     Rig v(c.variant);
     BIGPANEL(v.t, 50, 50, 200, 300, c.style, 0, 7);
-    EXPECT_EQ(v.t.rail_scheme, c.code);
+    EXPECT_EQ(v.t.panels.rail_scheme, c.code);
   }
 }
 

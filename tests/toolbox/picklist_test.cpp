@@ -379,7 +379,7 @@ TEST(ToolboxPickList, BackgroundTable) {
         ASSERT_EQ(r.Px(x, y, 1), c.page1_copied ? (x / 7 + y / 5) % 16 : 5) << x << "," << y;
       }
     EXPECT_EQ(dir.Names().size(), 1u);  // only the list: no screen file left
-    EXPECT_TRUE(r.t.live_save_blocks.empty());
+    EXPECT_TRUE(r.t.screen.live_blocks.empty());
   }
 }
 

@@ -57,9 +57,9 @@ TEST(ToolboxPointer, ModeSwitchKeepsDriverCallsBalanced) {
   std::string image;
   int16_t hx = 0, hy = 0;
   PTRBUSY(image, hx, hy);
-  SETPTR(image, hx, hy, r.t.pointer_table[2]);
+  SETPTR(image, hx, hy, r.t.pointer.shapes[2]);
   PTRARROW(image, hx, hy);
-  SETPTR(image, hx, hy, r.t.pointer_table[1]);
+  SETPTR(image, hx, hy, r.t.pointer.shapes[1]);
   const MouseDriver& d = r.m().mouse;
 
   MOUSEPTR(r.t, 0);  // already hidden: nothing
@@ -80,7 +80,7 @@ TEST(ToolboxPointer, ModeSwitchKeepsDriverCallsBalanced) {
   EXPECT_EQ(d.Calls(2), 1u);
   EXPECT_FALSE(d.Visible());
   MOUSEPTR(r.t, 5);  // only recorded
-  EXPECT_EQ(r.t.pointer_mode, 5);
+  EXPECT_EQ(r.t.pointer.mode, 5);
   EXPECT_EQ(d.Calls(1), 2u);
 }
 
@@ -90,8 +90,8 @@ TEST(ToolboxPointer, WaitupWithNoButtonPollsOnce) {
   const uint32_t before = r.m().mouse.Calls(3);
   WAITUP(r.t);
   EXPECT_EQ(r.m().mouse.Calls(3), before + 1);
-  EXPECT_EQ(r.t.mouse_x, 100);
-  EXPECT_EQ(r.t.mouse_y, 60);
+  EXPECT_EQ(r.t.pointer.x, 100);
+  EXPECT_EQ(r.t.pointer.y, 60);
 }
 
 TEST(ToolboxPointer, MessageLinesAreFramedAndExact) {

@@ -34,12 +34,12 @@ TEST(Loadsprk, FileLinesRunThroughColumnsOutsideRowsInside) {
   rig.Put("TWINCAP2.REQ", Bytes(file));  // names are found whatever their case
   rig.Put("twincap4.req", Bytes(" 7 \r\n-8\r\n"));
   LOADSPRK(rig.t());
-  const SparkleImage& one = rig.t().sparkle_images[0];
+  const SparkleImage& one = rig.t().sparkles.images[0];
   EXPECT_EQ(one[1], 21) << "element (1, 0) is line 21";
   EXPECT_EQ(one[16], 1) << "element (0, 1) is line 1";
   EXPECT_EQ(one[size_t(SparkleWord(15, 20))], 335);
   for (int n = 0; n < kSparkleWords; ++n) ASSERT_EQ(one[size_t(SparkleWord(n / 21, n % 21))], n) << n;
-  const SparkleImage& two = rig.t().sparkle_images[1];
+  const SparkleImage& two = rig.t().sparkles.images[1];
   EXPECT_EQ(two[0], 7);
   EXPECT_EQ(two[16], -8);
   EXPECT_EQ(two[1], 0) << "a short file leaves the rest at 0";
@@ -93,8 +93,8 @@ class SpyHost : public HeadlessHost {
 struct SpyRig {
   SpyRig() : m(host, MachineConfig{}), t(m, Variant::kPanelEditor) {
     m.gfx.Screen(9, 0, 0);
-    t.sparkle_images[0] = Solid(1);
-    t.sparkle_images[1] = Solid(4);
+    t.sparkles.images[0] = Solid(1);
+    t.sparkles.images[1] = Solid(4);
   }
   SpyHost host;
   Machine m;
@@ -167,7 +167,7 @@ TEST(Sparkle, KeyOrEmptyListPlaysNothing) {
     SPARKLE(r.t, list, 3, armed, key);
     EXPECT_TRUE(r.host.pauses.empty());
     EXPECT_EQ(armed, 0);
-    EXPECT_EQ(r.t.pointer_mode, 2) << "the arrow shows";
+    EXPECT_EQ(r.t.pointer.mode, 2) << "the arrow shows";
     EXPECT_TRUE(r.m.mouse.Visible());
   }
   {

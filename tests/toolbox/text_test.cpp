@@ -63,7 +63,7 @@ TEST(ToolboxText, OtherProgramsDrawFromTheFontBuffer) {
   Rig r(Variant::kIconEditor);
   PUTTXT(r.t, "A", 0, 0, 15);  // an empty buffer draws nothing
   for (int x = 9; x <= 16; ++x) EXPECT_EQ(r.Px(x, 0), 0);
-  r.t.font_buffer[8 * 'A'] = 0x81;
+  r.t.text.font_buffer[8 * 'A'] = 0x81;
   PUTTXT(r.t, "A", 0, 0, 15);
   EXPECT_EQ(r.Px(9, 0), 15);
   EXPECT_EQ(r.Px(10, 0), 0);

@@ -164,7 +164,7 @@ TEST(ToolboxTextEdit, KeysAndExitCodes) {
     EXPECT_EQ(o.function_key, c.function_key);
     EXPECT_EQ(o.text, c.out);
     EXPECT_EQ(o.beeps, c.beeps);
-    EXPECT_EQ(r.t.pointer_mode, 2);
+    EXPECT_EQ(r.t.pointer.mode, 2);
   }
 }
 
@@ -202,12 +202,12 @@ TEST(ToolboxTextEdit, PointerExits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r(Variant::kPanelEditor, "move 300 200\n" + c.move + "\nwait 5\nkey ENTER\n");
-    r.t.menu_editor_active = c.editor_active;
-    r.t.panel_menu_bar = c.bar;
-    r.t.close_box_x = c.close_x;
-    r.t.close_box_y = c.close_y;
-    r.t.help_box_x = c.help_x;
-    r.t.help_box_y = c.close_y;
+    r.t.field.menu_editor_active = c.editor_active;
+    r.t.field.panel_menu_bar = c.bar;
+    r.t.field.close_box_x = c.close_x;
+    r.t.field.close_box_y = c.close_y;
+    r.t.field.help_box_x = c.help_x;
+    r.t.field.help_box_y = c.close_y;
     const Outcome o = RunField(r, "7", 4, "000001");
     EXPECT_EQ(o.exit_code, c.exit_code);
     EXPECT_EQ(o.text, c.exit_code == 0 ? "0007" : "7");  // no options on a pointer exit
@@ -277,7 +277,7 @@ TEST(ToolboxTextEdit, PointerEditorForm) {
 TEST(ToolboxTextEdit, DemoFormDrawsLargerBoxAndItsTextColour) {
   Rig r(Variant::kDemo, "move 300 200\ntype I\nkey ENTER\n");
   rig::Flood(r.m(), 9);
-  for (int row = 0; row < 8; ++row) r.t.font_buffer[8 * 'I' + row] = 0x18;  // its font comes from a file
+  for (int row = 0; row < 8; ++row) r.t.text.font_buffer[8 * 'I' + row] = 0x18;  // its font comes from a file
   int16_t error = -1, esc = -1, exit_code = -1, fkey = -1;
   std::string text;
   TEXTEDIT(r.t, kY, kX, 4, 0, "", 1, 14, error, esc, exit_code, fkey, text, "A-C");
@@ -289,7 +289,7 @@ TEST(ToolboxTextEdit, DemoFormDrawsLargerBoxAndItsTextColour) {
   for (int y = kY + 1; y <= kY + 8; ++y)
     for (int x = kX; x < kX + 8; ++x) yellow += r.Px(x, y) == 14;
   EXPECT_GT(yellow, 4);
-  EXPECT_EQ(r.t.pointer_switch, 1);
+  EXPECT_EQ(r.t.pointer.switch_state, 1);
 }
 
 TEST(ToolboxTextEdit, GeometryAndCursorLeavesNoTrace) {
@@ -347,12 +347,10 @@ TEST(ToolboxTextEdit, IdleSparkleAfterFiveQuietSeconds) {
     MachineConfig config;
     config.start_seconds = 3600;
     Rig r(Variant::kPanelEditor, "move 300 200\nwait 13000\nkey ENTER\n", config);
-    const std::vector<std::string> sparklers = {"", "", "300 150", ""};
-    const int16_t count = 3;
-    r.t.sparkle_flag = flag;
-    r.t.current_panel_name = panel;
-    r.t.idle_sparklers = sparklers;
-    r.t.idle_sparkler_count = &count;
+    r.t.field.sparkle_flag = flag;
+    r.t.field.current_panel_name = panel;
+    r.t.field.sparklers = {"", "", "300 150", ""};
+    r.t.field.sparkler_count = 3;
     RunField(r, "");
     return double(r.m().clock.NowUs());
   };

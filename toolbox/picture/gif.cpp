@@ -160,7 +160,7 @@ inline uint8_t PlaneByte(uint64_t eight, int p) {
 
 }  // namespace
 
-int16_t GIFERROR(Toolbox& t) { return t.gif_error; }
+int16_t GIFERROR(Toolbox& t) { return t.picture.gif_error; }
 
 bool GIFCLIP(int16_t xoff, int16_t yoff, int16_t x1, int16_t y1, int16_t x2, int16_t y2, GifWindow& w) {
   w.xoff = xoff;
@@ -283,7 +283,7 @@ GifPicture DecodeGif(std::span<const uint8_t> file) {
 
 int16_t GIFVIEW(Toolbox& t, const std::string& name, int16_t xoff, int16_t yoff, int16_t x1, int16_t y1,
                 int16_t x2, int16_t y2, int16_t keep) {
-  int16_t& err = t.gif_error;
+  int16_t& err = t.picture.gif_error;
   err = 0;
   picture_dos::CriticalGuard guard(t.m);  // GIFCRIT; removed on every return
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "panel_designer/designer.h"
+#include "toolbox/exit_screen.h"
 #include "toolbox/buttons.h"
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
@@ -77,8 +77,8 @@ void EXITSCRN(Toolbox& t) {
   const int32_t start = WholeSeconds(t);
   for (;;) {
     int16_t buttons = 0;
-    MOUSEPOS(t, t.mouse_x, t.mouse_y, buttons);
-    if (buttons == 1 && t.mouse_x >= 72 && t.mouse_x <= 92 && t.mouse_y >= 45 && t.mouse_y <= 60) return;
+    MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
+    if (buttons == 1 && t.pointer.x >= 72 && t.pointer.x <= 92 && t.pointer.y >= 45 && t.pointer.y <= 60) return;
     if (WholeSeconds(t) - start > 4) return;
   }
 }
