@@ -39,6 +39,8 @@ void EDITMAIN(Machine& m);
 void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop = {});
 
 void EDITLOOP(Designer& d);
+// The desktop frame, lower desktop, editor title and work area box.
+void DrawDesktop(Toolbox& t);
 void CLEAR(Designer& d);
 
 // The editor's menu bar description: File, Edit, Import, Graphics, Interaction.

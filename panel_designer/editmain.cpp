@@ -102,6 +102,8 @@ bool ReadMarkerFile(Toolbox& t) {
   return one;
 }
 
+}  // namespace
+
 void DrawDesktop(Toolbox& t) {
   BIGPANEL(t, 1, 1, 348, 638, 9, 7, 0);
   SMLPANEL(t, 16, 0, 349, 639, 8, 7, 0);
@@ -109,8 +111,6 @@ void DrawDesktop(Toolbox& t) {
   PUTTXT(t, "Quorvex Panel Editor - V1.01B", 187, 5, 15);
   WorkAreaBox(t);
 }
-
-}  // namespace
 
 std::string CommandKeywordTable() {
   std::vector<MenuBarMenu> menus;
