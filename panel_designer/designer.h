@@ -18,9 +18,7 @@ struct Designer {
   PanelRuntime& rt;
 
   std::string command_table;  // the editor's own menu bar description
-  std::vector<std::string> panel_header = std::vector<std::string>(23);
   int16_t current_colour = 0;
-  int16_t second_colour = 17;
   int16_t marker_flag = 0;
 };
 

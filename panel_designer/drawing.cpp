@@ -267,12 +267,12 @@ void TEXT(Designer& d) {
   WAITUP(t);
   Hide(t);
   const int16_t width = int16_t((640 - x0) / 8);
-  d.second_colour = 17;
+  d.rt.second_colour = 17;
   for (;;) {
     std::string text;
     std::string valid;
     int16_t error_flag = 0, esc = 0, exit_code = 0, function_key = 0;
-    TEXTEDIT(t, int16_t(line_y - 8), int16_t(x0 + 8), width, 0, "000000000000", d.second_colour, error_flag, esc,
+    TEXTEDIT(t, int16_t(line_y - 8), int16_t(x0 + 8), width, 0, "000000000000", d.rt.second_colour, error_flag, esc,
              exit_code, function_key, text, valid);
     if (text.find_first_not_of(' ') != std::string::npos) {
       line_y = int16_t(line_y - 7);
