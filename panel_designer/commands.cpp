@@ -13,11 +13,11 @@ void INGIF(Designer&) {}
 void INICO(Designer&) {}
 void INMOD(Designer&) {}
 void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
-void FIELDDEF(Designer&) {}
 void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}
 void ICBDEFS(Designer&) {}
 void FUNCDEFS(Designer&) {}
 void MBARDEFS(Designer&, std::string&) {}
+void DRAGICON(Designer&) {}
 
 }  // namespace qvx
