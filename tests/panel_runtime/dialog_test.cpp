@@ -255,6 +255,10 @@ TEST_F(Dialog, SaveAndMusicRequestersArePrefilled) {
 // The pick list through a picker: the chosen entry's first 8 characters in
 // field 1, the list file gone, the form drawn again as it stood.
 TEST_F(Dialog, FilePickers) {
+  EXPECT_EQ(PickerMask(HotSpotAction::kModPicker), "*.MOD");
+  EXPECT_EQ(PickerMask(HotSpotAction::kPcxPicker), "*.PCX");
+  EXPECT_EQ(PickerMask(HotSpotAction::kGifPicker), "*.GIF");
+  EXPECT_EQ(PickerMask(HotSpotAction::kIconPicker), "*.ICO");
   Install("pcxovlay");
   Write("ZEBRA.PCX", "x");
   Write("OTHER.GIF", "x");
@@ -279,6 +283,18 @@ TEST_F(Dialog, FilePickers) {
   EXPECT_EQ(rt().field_values[1], "ABCQ") << "field 1 again, with the picked name";
 }
 
+
+// The press that picks from the list is the picker's: where the list was,
+// pcxovlay's Import button lies now, and it is not pressed by it.
+TEST_F(Dialog, APickReachesNoButtonUnderTheList) {
+  Install("pcxovlay");
+  for (int i = 1; i <= 8; ++i) Write("A" + std::to_string(i) + ".PCX", "x");
+  // Row 7 of the list answers at rows 142-152; Import covers 200-290, 141-157.
+  Run("pcxovlay", "wait 20\nclick 457 71\nwait 100\nclick 245 147\nwait 5\nclick 245 147\nwait 150\n" + kLeave);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(result, 2) << "left by the band, not accepted";
+  EXPECT_EQ(rt().field_values[1].substr(0, 1), "A");
+}
 
 // FILENFND loads its notice, shows it over the clean page and runs it, then
 // empties what it used, as every caller of the runner does.

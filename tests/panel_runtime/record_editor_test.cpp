@@ -194,7 +194,10 @@ std::vector<std::string> SmallFielddef() {
 }
 std::string Press(int button) { return "click " + std::to_string(140 + 90 * (button - 1)) + " 208\nwait 150\n"; }
 const std::string kPrevious = Press(2), kNext = Press(3), kKill = Press(5);
-const std::string kConfirm = "click 480 215\nwait 150\n", kReconsider = "click 330 215\nwait 150\n";
+// Presses held as long as a hand holds them, over the requester's own
+// buttons, which the press must not reach once the dialog is gone.
+const std::string kConfirm = "move 480 215\ndown L\nwait 100\nup L\nwait 150\n",
+                  kReconsider = "move 290 215\ndown L\nwait 100\nup L\nwait 150\n";
 const std::string kLeave = "move 300 10\nwait 30\n";
 constexpr uint32_t kMagenta = 0xAA00AA;
 
@@ -304,6 +307,13 @@ TEST_F(RecordEditorDialog, IconPlacement) {
   EXPECT_EQ(rt().field_values[1], "NOICON") << "the stored record on the form";
   PngImage notice = Shot("notice.png");
   EXPECT_EQ(notice.At(320, 165), 0x555555u) << "the notice's grey inset";
+}
+
+// A button held down runs its command once.
+TEST_F(RecordEditorDialog, OnePressOneCommand) {
+  WriteRequester("fielddef", SmallFielddef());
+  Run("fielddef", "wait 20\nmove 230 208\ndown L\nwait 300\nup L\nwait 100\ntype Z\nwait 30\n" + kLeave, FiveRecords);
+  EXPECT_EQ(rt().field_values[1], "REC6Z");
 }
 
 }  // namespace
