@@ -1,5 +1,7 @@
 #include "panel_runtime/record_editor.h"
 
+#include <algorithm>
+
 #include "panel_runtime/definition_records.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
@@ -59,7 +61,8 @@ RecordEditor::RecordEditor(PanelRuntime& rt, std::string_view requester, const R
     : rt_(rt), form_(form), list_(ListOf(rt, requester)) {}
 
 void RecordEditor::SetUp() {
-  last_ = list_.records && *list_.count > 2 ? *list_.count : 2;
+  // A count beyond the list (no writer leaves one) is held to its end.
+  last_ = list_.records && *list_.count > 2 ? std::min(*list_.count, int16_t(list_.records->size())) : 2;
   current_ = last_;
   changed_ = false;
 }

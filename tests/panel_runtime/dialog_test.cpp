@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_rig.h"
+#include "platform/basic/strings.h"
 #include "platform/frontend/png.h"
 
 namespace qvx {
@@ -252,6 +253,18 @@ TEST_F(Dialog, SaveAndMusicRequestersArePrefilled) {
   EXPECT_EQ(rt().record_length, 0) << "the music requester sets no record length";
 }
 
+// Button 1 accepts: a typed name, Right arrow and Enter.
+TEST_F(Dialog, TypingANameRightAndEnterAccepts) {
+  for (const char* name : {"savefile", "LOADPANL", "pcxovlay", "gifovlay", "iconpanl", "audiodef"}) {
+    SCOPED_TRACE(name);
+    Install(name);
+    Run(name, "wait 40\ntype logo\nwait 30\nkey RIGHT\nwait 30\nkey ENTER\nwait 30\n", {}, 0);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(RTRIM(rt().field_values[1]), "LOGO") << "upper-cased by the field's options";
+  }
+}
+
 // The pick list through a picker: the chosen entry's first 8 characters in
 // field 1, the list file gone, the form drawn again as it stood.
 TEST_F(Dialog, FilePickers) {
@@ -283,6 +296,20 @@ TEST_F(Dialog, FilePickers) {
   EXPECT_EQ(rt().field_values[1], "ABCQ") << "field 1 again, with the picked name";
 }
 
+
+// A mask that matches nothing gives an empty list: Enter does nothing there,
+// "?" and Esc leave it, and field 1 keeps its value.
+TEST_F(Dialog, AnEmptyPickListKeepsTheName) {
+  Install("gifovlay");
+  for (const char* leave : {"key ?\n", "key ESC\n"}) {
+    SCOPED_TRACE(leave);
+    Run("gifovlay", "wait 20\ntype OLD\nwait 30\nclick 457 71\nwait 100\nkey ENTER\nwait 20\n" + std::string(leave) +
+                        "wait 100\ntype X\nwait 30\n" + kLeave);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(rt().field_values[1], "OLDX");
+    EXPECT_FALSE(fs::exists(dir_ / "newtemp.$$$"));
+  }
+}
 
 // The press that picks from the list is the picker's: where the list was,
 // pcxovlay's Import button lies now, and it is not pressed by it.

@@ -307,6 +307,14 @@ TEST_F(RecordEditorDialog, IconPlacement) {
   EXPECT_EQ(rt().field_values[1], "NOICON") << "the stored record on the form";
   PngImage notice = Shot("notice.png");
   EXPECT_EQ(notice.At(320, 165), 0x555555u) << "the notice's grey inset";
+
+  // A name DOS refuses is missing too: the notice, and no file made.
+  Run("bicbdefs", "wait 20\ntype A*B\nwait 40\nclick 471 168\nwait 300\nkey ESC\nwait 300\n" + kLeave, drag);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(rt().icon_buttons[2].substr(0, 17), "A*B              ");
+  EXPECT_EQ(rt().field_values[1], "A*B");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().extension() == ".ICO" ? entry.path().filename().string() : "KWZICON1.ICO", "KWZICON1.ICO");
 }
 
 // A button held down runs its command once.
