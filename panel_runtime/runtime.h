@@ -58,6 +58,17 @@ struct PanelRuntime {
   // Put in front of picture and tune file names (empty: current directory).
   std::string media_prefix;
   int16_t record_length = 0;
+
+  // DBACCESS between calls: the handles of the open data and index files,
+  // the at-end flag, the record number of the last find and whether the
+  // current drive is a network drive.
+  struct Database {
+    uint16_t data_handle = 0;
+    uint16_t index_handle = 0;
+    int16_t at_end = 0;
+    int32_t found_record = 0;
+    int16_t remote = 0;
+  } db;
 };
 
 }  // namespace qvx
