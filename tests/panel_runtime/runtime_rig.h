@@ -1,6 +1,7 @@
 #pragma once
 // A machine in 640x350 graphics over a scratch directory, with a toolbox
-// and the panel run-time's lists on top.
+// and the panel run-time's lists on top. A rig given a script ends the run
+// when the script is used up and the program keeps polling.
 #include <unistd.h>
 
 #include <atomic>
@@ -10,10 +11,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panel_runtime/runtime.h"
 #include "platform/frontend/headless_host.h"
+#include "platform/frontend/script.h"
 #include "platform/machine.h"
 #include "toolbox/text.h"
 #include "toolbox/toolbox.h"
@@ -22,12 +25,13 @@ namespace qvx::test {
 
 class RuntimeRig {
  public:
-  RuntimeRig() {
+  explicit RuntimeRig(std::string_view script = {}) {
     static std::atomic<int> serial{0};
     dir_ = std::filesystem::temp_directory_path() /
            ("qvx_rt_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     std::filesystem::create_directories(dir_);
-    host_ = std::make_unique<HeadlessHost>(std::vector<ScriptStep>{}, HeadlessOptions{0, {}});
+    host_ = std::make_unique<HeadlessHost>(ParseScript(script).steps,
+                                           HeadlessOptions{script.empty() ? 0u : 20000u, {}});
     MachineConfig config;
     config.dos.host_directory = dir_.string();
     m_ = std::make_unique<Machine>(*host_, config);
