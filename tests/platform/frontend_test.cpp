@@ -255,6 +255,42 @@ TEST(Frontend, IdleAfterTheScriptEndsTheRun) {
   EXPECT_EQ(run.host->Polls(), 401u);
 }
 
+// A program that keeps drawing after the script (a cursor blinking in a
+// text field) never goes idle; machine time after the script ends it.
+TEST(Frontend, MachineTimeAfterTheScriptBoundsADrawingProgram) {
+  auto bound = [](uint32_t ms) {
+    HeadlessOptions o;
+    o.after_script_ms = ms;
+    return o;
+  };
+  struct Case {
+    const char* label;
+    HeadlessOptions options;
+    bool ended;
+    uint64_t end_us;  // the script ends at poll 11 (11 ms)
+  } cases[] = {
+      {"30 s unless told", HeadlessOptions{}, true, 11'000 + 30'000'000},
+      {"a bound of its own", bound(500), true, 11'000 + 500'000},
+      {"no bound: the program ends by itself", bound(0), false, 100'000'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunResult run = RunHeadless(
+        [](Machine& m) {
+          m.video.SetMode(0x10);
+          for (int i = 0; i < 100'000; ++i) {  // 100 s of machine time
+            Regs r;
+            r.ax = 3;
+            m.Int33(r);
+            if (i % 50 == 0) m.video.SetPixel(0, 10, 10, uint8_t(m.video.Pixel(0, 10, 10) ^ 7));
+          }
+        },
+        "wait 10\n", MachineConfig{}, c.options);
+    EXPECT_EQ(run.exit.script_ended, c.ended);
+    EXPECT_EQ(run.host->NowUs(), c.end_us);
+  }
+}
+
 TEST(Frontend, EveryEndIsOneResult) {
   struct Case {
     const char* label;
