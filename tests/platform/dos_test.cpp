@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch.h"
+
 namespace qvx {
 namespace {
 
@@ -22,20 +24,14 @@ namespace fs = std::filesystem;
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qvx_dos_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    root_ = scratch_.path();
     dir_ = root_ / "suite";
     fs::create_directory(dir_);
     config_.host_directory = dir_.string();
     config_.free_memory_bytes = 64 * 1024;
     dos_ = std::make_unique<Dos>(memory_, config_);
   }
-  void TearDown() override {
-    dos_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { dos_.reset(); }
 
   void Put(const std::string& name, const std::string& bytes, const fs::path& where = {}) {
     std::ofstream(where.empty() ? dir_ / name : where / name, std::ios::binary) << bytes;
@@ -62,6 +58,7 @@ class DosTest : public ::testing::Test {
     ASSERT_EQ(::utimes((dir_ / name).c_str(), tv), 0);
   }
 
+  test::ScratchDir scratch_;
   fs::path root_, dir_;
   DosConfig config_;
   Memory memory_;

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "toolbox_fixture.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
 
-using rig::Flood;
-using rig::Rig;
+using test::Rig;
 
 TEST(ToolboxFill, ColourPairsAreNumberedRowByRow) {
   struct Case {
@@ -34,8 +33,8 @@ TEST(ToolboxFill, CodesGiveTheirColours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Rig r;
-    Flood(r.m(), 3);
-    FILLBOX(r.t, 20, 40, 30, 60, c.code);
+    test::Flood(r.m().video, 3);
+    FILLBOX(r.t(), 20, 40, 30, 60, c.code);
     EXPECT_EQ(r.Px(40, 20), c.even);
     EXPECT_EQ(r.Px(41, 20), c.odd);
     EXPECT_EQ(r.Px(40, 21), c.odd);  // the next row starts with the other colour
@@ -49,7 +48,7 @@ TEST(ToolboxFill, CheckerPhaseFollowsTheBoxTopRow) {
   for (int16_t top : {10, 11}) {
     SCOPED_TRACE(top);
     Rig r;
-    FASTFILL(r.t, 5, top, 20, int16_t(top + 2), 1, 14);
+    FASTFILL(r.t(), 5, top, 20, int16_t(top + 2), 1, 14);
     for (int x = 5; x <= 20; ++x) {
       EXPECT_EQ(r.Px(x, top), x % 2 == 0 ? 1 : 14) << x;
       EXPECT_EQ(r.Px(x, top + 1), x % 2 == 0 ? 14 : 1) << x;
@@ -75,7 +74,7 @@ TEST(ToolboxFill, EdgesAndClipping) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r;
-    FASTFILL(r.t, c.l, c.t, c.r, c.b, 9, 16);
+    FASTFILL(r.t(), c.l, c.t, c.r, c.b, 9, 16);
     int n = 0;
     for (int y = 0; y < 350; ++y)
       for (int x = 0; x < 640; ++x) n += r.Px(x, y) == 9;
@@ -85,7 +84,7 @@ TEST(ToolboxFill, EdgesAndClipping) {
 
 TEST(ToolboxFill, EngineZeroesTheGraphicsControllerOnReturn) {
   Rig r;
-  FASTFILL(r.t, 10, 10, 100, 100, 3, 5);
+  FASTFILL(r.t(), 10, 10, 100, 100, 3, 5);
   const GraphicsRegs& gc = r.m().video.Graphics();
   EXPECT_EQ(gc.set_reset, 0);
   EXPECT_EQ(gc.enable_set_reset, 0);
@@ -110,8 +109,8 @@ TEST(ToolboxFill, SmallPanelFrameRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r;
-    Flood(r.m(), 3);
-    SMLPANEL(r.t, 10, 10, 40, 60, c.code, c.br, c.tl);
+    test::Flood(r.m().video, 3);
+    SMLPANEL(r.t(), 10, 10, 40, 60, c.code, c.br, c.tl);
     EXPECT_EQ(r.Px(30, 25), c.inside);
     EXPECT_EQ(r.Px(30, 10), c.top_edge);
     EXPECT_EQ(r.Px(10, 25), c.top_edge);
@@ -119,14 +118,14 @@ TEST(ToolboxFill, SmallPanelFrameRules) {
     EXPECT_EQ(r.Px(60, 25), c.bottom_edge);
   }
   Rig r;
-  SMLPANEL(r.t, 10, 10, 10, 60, 4, 0, 7);  // too thin to fill, still framed
+  SMLPANEL(r.t(), 10, 10, 10, 60, 4, 0, 7);  // too thin to fill, still framed
   EXPECT_EQ(r.Px(30, 10), 0);
 }
 
 TEST(ToolboxFill, ShadowPanelBands) {
   Rig r;
-  Flood(r.m(), 3);
-  SHADPANL(r.t, 10, 10, 50, 100, 9);
+  test::Flood(r.m().video, 3);
+  SHADPANL(r.t(), 10, 10, 50, 100, 9);
   for (int x = 97; x <= 100; ++x) {
     EXPECT_EQ(r.Px(x, 12), 3) << x;
     EXPECT_EQ(r.Px(x, 13), 0) << x;
@@ -143,7 +142,7 @@ TEST(ToolboxFill, ShadowPanelBands) {
 
 TEST(ToolboxFill, BevelCornersBelongToTheColumns) {
   Rig r;
-  BEVLPANL(r.t, 100, 100, 150, 200, 9);
+  BEVLPANL(r.t(), 100, 100, 150, 200, 9);
   EXPECT_EQ(r.Px(100, 150), 7);  // bottom-left: light diagonal
   EXPECT_EQ(r.Px(101, 150), 0);
   EXPECT_EQ(r.Px(200, 100), 0);  // top-right: dark diagonal
@@ -154,12 +153,12 @@ TEST(ToolboxFill, BevelCornersBelongToTheColumns) {
 
 TEST(ToolboxFill, RailSchemePersists) {
   Rig r;
-  BIGPANEL(r.t, 50, 50, 200, 300, 2, 0, 7);
-  EXPECT_EQ(r.t.panels.rail_scheme, 55);
-  BIGPANEL(r.t, 50, 50, 200, 300, 3, 0, 7);
-  EXPECT_EQ(r.t.panels.rail_scheme, 50);
-  BIGPANEL(r.t, 50, 50, 200, 300, 120, 0, 7);
-  EXPECT_EQ(r.t.panels.rail_scheme, 50);
+  BIGPANEL(r.t(), 50, 50, 200, 300, 2, 0, 7);
+  EXPECT_EQ(r.t().panels.rail_scheme, 55);
+  BIGPANEL(r.t(), 50, 50, 200, 300, 3, 0, 7);
+  EXPECT_EQ(r.t().panels.rail_scheme, 50);
+  BIGPANEL(r.t(), 50, 50, 200, 300, 120, 0, 7);
+  EXPECT_EQ(r.t().panels.rail_scheme, 50);
   // The rail (pair 2, 3) between the close box and the help box.
   EXPECT_EQ(r.Px(100, 51), 2);
   EXPECT_EQ(r.Px(101, 51), 3);
@@ -172,14 +171,14 @@ TEST(ToolboxFill, RailSchemePersists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     Rig v(c.variant);
-    BIGPANEL(v.t, 50, 50, 200, 300, c.style, 0, 7);
-    EXPECT_EQ(v.t.panels.rail_scheme, c.code);
+    BIGPANEL(v.t(), 50, 50, 200, 300, c.style, 0, 7);
+    EXPECT_EQ(v.t().panels.rail_scheme, c.code);
   }
 }
 
 TEST(ToolboxFill, BigPanelFrameAndHotSpots) {
   Rig r;
-  BIGPANEL(r.t, 50, 50, 200, 300, 9, 0, 7);
+  BIGPANEL(r.t(), 50, 50, 200, 300, 9, 0, 7);
   EXPECT_EQ(r.Px(44, 100), 7);   // outer left edge in c2
   EXPECT_EQ(r.Px(100, 45), 7);   // outer top edge in c2
   EXPECT_EQ(r.Px(306, 100), 0);  // outer right edge in c1

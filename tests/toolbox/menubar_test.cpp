@@ -5,12 +5,12 @@
 #include <string>
 
 #include "toolbox/pointer.h"
-#include "toolbox_fixture.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
 
-using rig::Rig;
+using test::Rig;
 
 const std::string T = "\xBA", I = "\xB3", K = "\xB1";
 
@@ -27,16 +27,16 @@ std::string RunBar(Rig& r, const std::string& description, int16_t mode = 0) {
   std::string image;
   int16_t hx = 0, hy = 0;
   PTRARROW(image, hx, hy);
-  SETPTR(image, hx, hy, r.t.pointer.shapes[1]);
+  SETPTR(image, hx, hy, r.t().pointer.shapes[1]);
   std::string result = "unset";
-  MENUBAR(r.t, description, 1, 1, 349, 638, mode, result);
+  MENUBAR(r.t(), description, 1, 1, 349, 638, mode, result);
   return result;
 }
 
 TEST(ToolboxMenuBar, PressOnTitleReleaseOnItem) {
   Rig r(Variant::kPanelEditor, "move 20 23\ndown L\nwait 300\nmove 50 50\nwait 3\nup L\nwait 3\n");
   EXPECT_EQ(RunBar(r, kInput), "mousense");
-  EXPECT_EQ(r.t.pointer.mode, 0);  // hidden on return
+  EXPECT_EQ(r.t().pointer.mode, 0);  // hidden on return
   EXPECT_EQ(r.Px(100, 40), 0);     // the box is gone again
   EXPECT_EQ(r.Px(320, 20), 8);     // idle look
 }
@@ -109,7 +109,7 @@ TEST(ToolboxMenuBar, BailInTheCloseBox) {
   // Only while the menu settles; afterwards the close box is just outside.
   Rig r(Variant::kPanelEditor, "move 20 23\ndown L\nwait 3\nmove 10 8\nwait 3\n");
   EXPECT_EQ(RunBar(r, kInput), "BAIL!");
-  EXPECT_EQ(r.t.pointer.mode, 2);  // the arrow still shows after "BAIL!"
+  EXPECT_EQ(r.t().pointer.mode, 2);  // the arrow still shows after "BAIL!"
 }
 
 TEST(ToolboxMenuBar, ModeOneDrawsWithoutPolling) {
