@@ -112,6 +112,33 @@ TEST(ToolboxMenuBar, BailInTheCloseBox) {
   EXPECT_EQ(r.t().pointer.mode, 2);  // the arrow still shows after "BAIL!"
 }
 
+// The callers redraw after "BAIL!"; the pull-down's save block must not
+// stay taken, or after a few bails the next pull-down finds no DOS memory
+// and stays on the screen when it closes.
+TEST(ToolboxMenuBar, EveryBailGivesItsSaveBlockBack) {
+  // Room for seven of the Input menu's blocks (232 units each), not eight.
+  MachineConfig config;
+  config.dos.free_memory_bytes = 32000;
+  const std::string bail = "move 20 23\ndown L\nwait 3\nmove 10 8\n";
+  std::string script;
+  for (int i = 0; i < 8; ++i) script += bail;
+  script += "move 20 23\nwait 300\nmove 50 50\nwait 3\nup L\nwait 3\n";
+  Rig r(Variant::kPanelEditor, script, config);
+  auto pattern = [](int x, int y) { return uint8_t((x / 3 + y) % 7 + 1); };
+  const uint16_t free_before = r.m().dos.LargestFreeBlock();
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i + 1);
+    test::Paint(r.m().video, pattern);  // as the callers redraw
+    ASSERT_EQ(RunBar(r, kInput), "BAIL!");
+    EXPECT_TRUE(r.t().screen.live_blocks.empty());
+    EXPECT_EQ(r.m().dos.LargestFreeBlock(), free_before);
+  }
+  test::Paint(r.m().video, pattern);
+  ASSERT_EQ(RunBar(r, kInput), "mousense");
+  // Below the bar the pull-down and its shadow are gone again.
+  EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), pattern, {0, 31, 639, 349}), "");
+}
+
 TEST(ToolboxMenuBar, ModeOneDrawsWithoutPolling) {
   Rig r;
   const uint32_t polls = r.m().mouse.Calls(3);

@@ -56,6 +56,14 @@ TEST(ToolboxSaveArea, StaleHandlesAreRefused) {
   EXPECT_EQ(RESTRECT(r.t(), 0), -1);       // never filled
   EXPECT_EQ(RESTRECT(r.t(), 0x1234), -1);  // never saved
   EXPECT_EQ(test::FirstDifference(Snapshot(r.m()), after), "");
+  // Given back without drawing: freed once, then as stale as a restored one.
+  const uint16_t free_before = r.m().dos.LargestFreeBlock();
+  ASSERT_EQ(SAVERECT(r.t(), 10, 10, 100, 50, handle), 0);
+  EXPECT_EQ(FreeSaveBlock(r.t(), handle), 0);
+  EXPECT_EQ(r.m().dos.LargestFreeBlock(), free_before);
+  EXPECT_EQ(FreeSaveBlock(r.t(), handle), -1);
+  EXPECT_EQ(RESTRECT(r.t(), handle), -1);
+  EXPECT_EQ(test::FirstDifference(Snapshot(r.m()), after), "");
 }
 
 TEST(ToolboxSaveArea, FullScreenTakes7004Units) {
