@@ -4,6 +4,7 @@
 
 #include "editor_rig.h"
 #include "panel_designer/commands.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
@@ -147,6 +148,38 @@ TEST_F(Drawing, ColourCodeVariants) {
       EXPECT_EQ(Line(1), c.line);
     }
     EXPECT_EQ(Px(c.x, c.y), c.colour);
+  }
+}
+
+// SIZZLE stores the line and its sparkler entry together or, when either
+// list is full, neither (with a beep).
+TEST(Sizzle, PlacesASparklerOrRefusesWhenAListIsFull) {
+  struct Case {
+    const char* label;
+    int16_t sparklers, elements;  // the counts before
+    bool placed;
+  } cases[] = {
+      {"room in both lists", 1, 1, true},
+      {"the nineteenth sparkler", 19, 30, true},
+      {"the sparkler list full", 20, 30, false},
+      {"the element list full", 5, 201, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RigSetup setup = test::Rig::Setup(Variant::kPanelEditor, "move 320 200\nwait 2\ndown L\nwait 2\nup L\n");
+    setup.runtime = true;
+    test::Rig r(setup);
+    Designer d(r.t(), r.rt());
+    r.rt().sparkler_count = c.sparklers;
+    r.rt().element_count = c.elements;
+    SIZZLE(d);
+    EXPECT_EQ(r.rt().sparkler_count, c.placed ? c.sparklers + 1 : c.sparklers);
+    EXPECT_EQ(r.rt().element_count, c.placed ? c.elements + 1 : c.elements);
+    EXPECT_EQ(r.m().sound.BeepCount(), c.placed ? 0 : 1);
+    if (c.placed) {
+      EXPECT_EQ(r.rt().elements[size_t(c.elements)], "SET SPARKLER( 320, 200)");
+      EXPECT_EQ(r.rt().sparklers[size_t(c.sparklers + 1)], "320, 200");
+    }
   }
 }
 
