@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolbox/clock_time.h"
@@ -262,6 +266,44 @@ TEST(ToolboxTextEdit, IconEditorForm) {
   EXPECT_EQ(r.m().sound.BeepCount(), 0);
   EXPECT_EQ(r.m().clock.pit().Channel(2).reload, uint16_t(1193182 / 130.81));  // C in octave 2
   EXPECT_EQ(r.m().In(0x61) & 3, 0);                                            // speaker off again
+}
+
+// Whether "interrupts off" is taken: another thread asks for it and is
+// given 100 ms. A thread still waiting goes on once the lock is free and is
+// joined afterwards.
+class InterruptsProbe {
+ public:
+  explicit InterruptsProbe(Sound& sound) : sound_(sound) {}
+  ~InterruptsProbe() {
+    for (std::thread& t : waiting_) t.join();
+  }
+  bool Taken() {
+    auto got = std::make_shared<std::promise<void>>();
+    std::future<void> done = got->get_future();
+    waiting_.emplace_back([this, got] {
+      auto cli = sound_.InterruptsOff();
+      got->set_value();
+    });
+    return done.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout;
+  }
+
+ private:
+  Sound& sound_;
+  std::vector<std::thread> waiting_;
+};
+
+// The tune loads timer channel 2 and switches the speaker, which the music
+// interrupt drives too: each group of port writes has interrupts off.
+TEST(ToolboxTextEdit, IconEditorTuneWritesThePortsWithInterruptsOff) {
+  Rig r(Variant::kIconEditor, "move 300 200\nkey BKSP\nkey ENTER\n");
+  InterruptsProbe probe(r.m().sound);
+  std::vector<bool> taken;  // at each load of channel 2
+  r.m().clock.pit().SetLoadListener([&](int channel, uint16_t, uint64_t) {
+    if (channel == 2) taken.push_back(probe.Taken());
+  });
+  RunField(r, "");
+  EXPECT_EQ(taken, std::vector<bool>(2, true));  // one load a note
+  EXPECT_EQ(r.m().In(0x61) & 3, 0);
 }
 
 TEST(ToolboxTextEdit, PointerEditorForm) {
