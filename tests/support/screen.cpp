@@ -22,6 +22,15 @@ PixelAt Page(const Video& video, int page) {
   return [&video, page](int x, int y) { return uint32_t(video.Pixel(page, x, y)); };
 }
 
+PixelAt ShotIndexes(const PngImage& shot, const Video& video) {
+  return [&shot, palette = video.PaletteRgb()](int x, int y) -> uint32_t {
+    const uint32_t rgb = shot.At(x, y);
+    for (uint32_t i = 0; i < palette.size(); ++i)
+      if (palette[i] == rgb) return i;
+    return rgb | 0x1000000;  // no index shows it: never equal to one
+  };
+}
+
 std::string FirstDifference(const PixelAt& got, const PixelAt& want, Area area) {
   for (int y = area.top; y <= area.bottom; ++y)
     for (int x = area.left; x <= area.right; ++x) {

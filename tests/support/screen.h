@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend/png.h"
 #include "platform/video/video.h"
 
 namespace qvx::test {
@@ -20,6 +21,8 @@ struct Area {
 };
 
 PixelAt Page(const Video& video, int page = 0);
+// A screenshot's pixels as the palette indexes of `video` that show them.
+PixelAt ShotIndexes(const PngImage& shot, const Video& video);
 inline PixelAt Colour(uint32_t colour) {
   return [colour](int, int) { return colour; };
 }
