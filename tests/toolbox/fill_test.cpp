@@ -190,5 +190,47 @@ TEST(ToolboxFill, BigPanelFrameAndHotSpots) {
   EXPECT_EQ(r.Px(45, 66), 7);    // row top+16 in c2
 }
 
+// The frame lines in their drawing order, with colours that tell c1 (4),
+// c2 (14), the fill (9) and the page (3) apart. Inner area 50, 50, 200, 300.
+TEST(ToolboxFill, BigPanelGrooveAndNotches) {
+  Rig r;
+  test::Flood(r.m().video, 3);
+  BIGPANEL(r.t(), 50, 50, 200, 300, 9, 4, 14);
+  const uint8_t c1 = 4, c2 = 14, fill = 9;
+  struct Sample {
+    const char* what;
+    int x, y;
+    uint8_t colour;
+  } samples[] = {
+      {"outer left edge", 44, 100, c2},           {"outer top edge", 150, 45, c2},
+      {"outer right edge", 306, 100, c1},         {"outer bottom edge", 150, 205, c1},
+      {"outer top-right: the top edge is later", 306, 45, c2},
+      {"outer bottom-left: the left edge is later", 44, 205, c2},
+      {"outer bottom-right", 306, 205, c1},       {"page outside", 43, 100, 3},
+      {"fill between frame and groove", 46, 100, fill},
+      {"fill above the groove", 150, 47, fill},
+      {"groove outer top (c1)", 150, 48, c1},      {"groove outer left (c1)", 48, 100, c1},
+      {"groove outer bottom (c2)", 150, 202, c2},  {"groove outer right (c2)", 302, 100, c2},
+      {"groove outer top-right: right is later", 302, 48, c2},
+      {"groove outer bottom-left: bottom is later", 48, 202, c2},
+      {"groove inner left (c2)", 49, 100, c2},     {"groove inner bottom (c1)", 150, 201, c1},
+      {"groove inner right (c1)", 301, 100, c1},   {"groove inner bottom-left: bottom is later", 49, 201, c1},
+      {"inside", 150, 100, fill},
+      {"left notch, row top+15", 44, 65, c1},     {"left notch, row top+15, inner end", 47, 65, c1},
+      {"left notch, row top+16", 44, 66, c2},     {"left notch ends at left-3", 48, 66, c1},
+      {"right notch, row top+15", 305, 65, c1},   {"right notch starts at right+2", 302, 66, c2},
+      {"right notch ends at right+5", 306, 65, c1},
+      {"left notch, row bottom-16", 45, 184, c1}, {"left notch, row bottom-15", 45, 185, c2},
+      {"right notch, row bottom-16", 304, 184, c1}, {"right notch, row bottom-15", 304, 185, c2},
+      {"top notch, column left+20", 70, 45, c1},  {"top notch, column left+21", 71, 48, c2},
+      {"top notch, column right-21", 279, 46, c1}, {"top notch, column right-20", 280, 47, c2},
+      {"beside the top notch", 69, 46, fill},
+      {"bottom notch, column left+20", 70, 202, c1}, {"bottom notch, column left+21", 71, 205, c2},
+      {"bottom notch, column right-21", 279, 204, c1}, {"bottom notch, column right-20", 280, 203, c2},
+      {"close box edge, whatever c1 and c2", 49, 60, 7}, {"help box right edge", 301, 60, 0},
+  };
+  for (const Sample& s : samples) EXPECT_EQ(r.Px(s.x, s.y), s.colour) << s.what;
+}
+
 }  // namespace
 }  // namespace qvx

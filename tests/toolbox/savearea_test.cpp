@@ -93,6 +93,8 @@ TEST(ToolboxSaveArea, ScrollCases) {
       {"down", 83, 236, 40, 121, -5},
       {"reversed pairs", 236, 83, 121, 40, 5},
       {"one byte", 9, 13, 10, 60, 3},
+      {"two bytes: the edges only", 6, 9, 10, 60, 3},
+      {"two bytes, ragged, down", 10, 20, 10, 60, -4},
       {"step 0", 83, 236, 40, 121, 0},
   };
   for (const Case& c : cases) {
