@@ -8,6 +8,7 @@
 #include "list_files.h"
 #include "platform/frontend/png.h"
 #include "tests/support/rig.h"
+#include "tests/toolbox/mod_rig.h"
 #include "toolbox/picklist.h"
 
 namespace qvx {
@@ -197,6 +198,34 @@ TEST(ToolboxFileList, MasklistShowsTheBusyPointerAndListsThroughThePicker) {
   EXPECT_EQ(list.size(), 31u);
   EXPECT_EQ(mode, "00000000");
   EXPECT_EQ(r.t().pointer.mode, 2);
+}
+
+TEST(ToolboxFileList, MasklistAndHelpStopAPlayingTune) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    bool help;  // SHOWHELP, else MASKLIST
+    bool stopped;
+  } cases[] = {
+      {"MASKLIST", Variant::kPanelEditor, false, true},
+      {"MASKLIST in the icon editor, which plays none", Variant::kIconEditor, false, false},
+      {"SHOWHELP, through the pick list", Variant::kPanelEditor, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RigSetup setup = Rig::Setup(c.variant, "key ESC\n");
+    setup.scratch = true;
+    Rig r(setup);
+    r.Write("P.HLP", "A line of help.\r\n");
+    modtest::StartTune(r);
+    if (c.help) {
+      r.t().field.current_panel_name = "P";
+      SHOWHELP(r.t());
+    } else {
+      MASKLIST(r.t(), "*.HLP");
+    }
+    EXPECT_EQ(MODPLAYQ(r.t()), c.stopped ? 0 : -1);
+  }
 }
 
 // ---------------------------------------------------------------- help

@@ -8,6 +8,7 @@
 
 #include "platform/machine.h"
 #include "tests/support/rig.h"
+#include "toolbox/mod/background_music.h"
 #include "toolbox/mod/player_state.h"
 #include "toolbox/mod/interface.h"
 #include "toolbox/toolbox.h"
@@ -79,6 +80,16 @@ inline modgen::Song BasicSong() {
 
 inline modgen::Note N(uint8_t sample, uint16_t period, uint8_t command = 0, uint8_t operand = 0) {
   return {sample, period, command, operand};
+}
+
+// Starts a tune that loops, as a panel's music element does, from the
+// rig's scratch folder.
+inline void StartTune(test::Rig& r) {
+  r.dir().Write("TUNE.MOD", modgen::Write(BasicSong()));
+  std::string name = "TUNE";
+  int16_t once = 0, loop = 1, stop = 0;
+  PLAYMOD(r.t(), name, once, loop, stop);
+  ASSERT_EQ(MODPLAYQ(r.t()), -1) << "the tune did not start";
 }
 
 inline std::string TecnoballzDir() {

@@ -9,7 +9,9 @@
 #include "list_files.h"
 #include "platform/frontend/png.h"
 #include "tests/support/rig.h"
+#include "tests/toolbox/mod_rig.h"
 #include "toolbox/fill.h"
+#include "toolbox/text.h"
 
 namespace qvx {
 namespace {
@@ -91,6 +93,51 @@ TEST(ToolboxPickList, CallerGeometryTable) {
     EXPECT_EQ(shot.At(c.w.left - 7, c.w.top + 40), green);
     // The window is gone again: the page is as it was.
     EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), test::Colour(2)), "");
+  }
+}
+
+// The title on the rail, the rows' texts and the highlight bar, shot while
+// the window is open, against the same drawn from the geometry table: title
+// at x = (R - L) div 2 + L - (9 * 13) div 2 + 2 = 139, row T + 6, in black,
+// and two columns left, row T + 4, in white; row k's text at (L - 2,
+// T + 11k + 11); the bar over rows T + 11k + 8 to T + 11k + 20, columns
+// L + 3 to R - 24, with edges 0 and 7.
+TEST(ToolboxPickList, RowsBarAndTitleWhereTheGeometryPutsThem) {
+  const int T = 56, L = 56;
+  const std::vector<std::string> entries = lists::Numbered(5);
+  for (int downs : {0, 2}) {
+    SCOPED_TRACE(downs);
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(entries, 31));
+    Rig r(Variant::kPanelEditor, "move 630 345\n" + Keys("DOWN", downs) + "wait 3\nshot " + dir.Path("open.png") +
+                                     "\nkey ESC\n",
+          dir.Config());
+    EXPECT_EQ(Pick(r, Window{}).list, "ABORT");
+    const PngImage shot = ReadPng(dir.Path("open.png"));
+    ASSERT_TRUE(shot.error.empty()) << shot.error;
+
+    Rig want;
+    Toolbox& t = want.t();
+    BIGPANEL(t, T, L, kB, kR, 9, 0, 7);
+    PUTTXT(t, "Valid Entries", 139, T + 6, 0);
+    PUTTXT(t, "Valid Entries", 137, T + 4, 15);
+    SMLPANEL(t, T + 18, L + 2, kB - 1, kR - 23, 1, 7, 0);
+    auto text = [&](int k) { PUTTXT(t, entries[size_t(k - 1)], L - 2, int16_t(T + 11 * k + 11), 15); };
+    auto bar = [&](int k) {
+      SMLPANEL(t, int16_t(T + 11 * k + 8), L + 3, int16_t(T + 11 * k + 20), kR - 24, 4, 0, 7);
+      text(k);
+    };
+    // The entries, row 1 lit; each Down refills the row left and lights the next.
+    for (int k = 1; k <= int(entries.size()); ++k) text(k);
+    bar(1);
+    for (int k = 2; k <= downs + 1; ++k) {
+      FILLBOX(t, int16_t(T + 11 * (k - 1) + 8), L + 3, int16_t(T + 11 * (k - 1) + 20), kR - 24, 1);
+      text(k - 1);
+      bar(k);
+    }
+    const test::PixelAt got = test::ShotIndexes(shot, r.m().video), page = test::Page(want.m().video);
+    EXPECT_EQ(test::FirstDifference(got, page, {L + 21, T - 1, kR - 21, T + 15}), "") << "the title rail";
+    EXPECT_EQ(test::FirstDifference(got, page, {L + 2, T + 18, kR - 23, kB - 1}), "") << "the list area";
   }
 }
 
@@ -376,6 +423,31 @@ TEST(ToolboxPickList, BackgroundTable) {
               "");
     EXPECT_EQ(dir.Names().size(), 1u);  // only the list: no screen file left
     EXPECT_TRUE(r.t().screen.live_blocks.empty());
+  }
+}
+
+// ---------------------------------------------------------------- music
+
+TEST(ToolboxPickList, StopsAPlayingTuneExceptInTheLaterForm) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    bool stopped;
+  } cases[] = {
+      {"panel editor", Variant::kPanelEditor, true},
+      {"demonstration", Variant::kDemo, true},
+      {"icon editor: the later form leaves it", Variant::kIconEditor, false},
+      {"pointer editor: the later form leaves it", Variant::kPointerEditor, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RigSetup setup = Rig::Setup(c.variant, "key ESC\n");
+    setup.scratch = true;
+    Rig r(setup);
+    r.Write("LIST.IDX", lists::ListFile({"ONE"}, 31));
+    modtest::StartTune(r);
+    EXPECT_EQ(Pick(r, Window{}).list, "ABORT");
+    EXPECT_EQ(MODPLAYQ(r.t()), c.stopped ? 0 : -1);
   }
 }
 
