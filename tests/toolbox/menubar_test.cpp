@@ -42,8 +42,8 @@ TEST(ToolboxMenuBar, PressOnTitleReleaseOnItem) {
   Rig r(Variant::kPanelEditor, "move 20 23\ndown L\nwait 300\nmove 50 50\nwait 3\nup L\nwait 3\n");
   EXPECT_EQ(RunBar(r, kInput), "mousense");
   EXPECT_EQ(r.t().pointer.mode, 0);  // hidden on return
-  EXPECT_EQ(r.Px(100, 40), 0);     // the box is gone again
-  EXPECT_EQ(r.Px(320, 20), 8);     // idle look
+  EXPECT_EQ(r.Px(100, 40), 0);       // the box is gone again
+  EXPECT_EQ(r.Px(320, 20), 8);       // idle look
 }
 
 TEST(ToolboxMenuBar, QuickClickLeavesTheMenuOpen) {
