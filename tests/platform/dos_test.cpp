@@ -1,6 +1,7 @@
 #include "platform/dos/dos.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +62,51 @@ class DosTest : public ::testing::Test {
     const time_t t = mktime(&tm);
     struct timeval tv[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(::utimes((dir_ / name).c_str(), tv), 0);
+  }
+
+  // Sets a host entry's modification time (local time), without following a link.
+  void StampAt(const std::string& name, int year, int month, int day, int hour, int minute, int second) {
+    struct tm tm {};
+    tm.tm_year = year - 1900, tm.tm_mon = month - 1, tm.tm_mday = day;
+    tm.tm_hour = hour, tm.tm_min = minute, tm.tm_sec = second, tm.tm_isdst = -1;
+    const struct timespec ts[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / name).c_str(), ts, AT_SYMLINK_NOFOLLOW), 0) << name;
+  }
+
+  // One entry as a search reports it in the DTA.
+  struct Row {
+    std::string name;
+    uint8_t attribute = 0;
+    uint32_t size = 0;
+    uint16_t date = 0, time = 0;
+    bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& r, std::ostream* os) {
+      *os << r.name << " attr " << int(r.attribute) << " size " << r.size << " date " << r.date << " time " << r.time;
+    }
+  };
+  Row ReadDta(uint32_t dta) {
+    Row r;
+    r.name = reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data());
+    r.attribute = memory_.Read8(dta + dta::kAttribute);
+    r.size = memory_.Read32(dta + dta::kSize);
+    r.date = memory_.Read16(dta + dta::kDate);
+    r.time = memory_.Read16(dta + dta::kTime);
+    return r;
+  }
+  // The whole listing of find first and find next through the DTA at 2000:0,
+  // and the error that ended it (18 after a listing, or find first's error).
+  std::vector<Row> Listing(const std::string& mask, uint16_t attribute, uint16_t* end = nullptr) {
+    dos_->SetDta(0x2000, 0);
+    const uint32_t dta = Linear(0x2000, 0);
+    std::vector<Row> rows;
+    uint16_t e = dos_->FindFirst(mask, attribute);
+    while (e == 0) {
+      rows.push_back(ReadDta(dta));
+      for (int i = 0; i < 13; ++i) memory_.Write8(dta + dta::kName + uint32_t(i), 0xEE);
+      e = dos_->FindNext();
+    }
+    if (end) *end = e;
+    return rows;
   }
 
   fs::path root_, dir_;
@@ -341,6 +388,198 @@ TEST_F(DosTest, FindFirstNextInNameOrderWithDosDtaLayout) {
   EXPECT_EQ(memory_.Read8(dta + dta::kAttribute), dos_attr::kDirectory);
   EXPECT_EQ(dos_->FindFirst("*.GIF", 0), dos_error::kNoMoreFiles);
   EXPECT_EQ(dos_->FindFirst("..\\*.*", 0), dos_error::kPathNotFound);
+}
+
+// A folder with every kind of host entry a search must sort out: names in
+// several cases for one DOS name, names whose order differs between the
+// directory form and the text, directories, a read-only file, links, a pipe
+// and names DOS cannot show. Sizes tell the host files apart.
+class DosListingTest : public DosTest {
+ protected:
+  void SetUp() override {
+    DosTest::SetUp();
+    const struct {
+      const char* host;
+      size_t size;
+    } files[] = {
+        {"README.TXT", 10}, {"readme.txt", 20}, {"ReadMe.txt", 30},  // the upper-case one is the DOS file
+        {"mixed.Dat", 5},   {"MIXED.dat", 6},                          // none upper case: the smallest name
+        {"A", 3},           {"A!", 1},          {"A.X", 2},   {"a-", 4},  {"A0", 0},  {"A_", 11}, {"A~", 12},
+        {"_START", 13},     {"~TMP.$$$", 14},   {"$$$.$$$", 15}, {"1.TXT", 16}, {"@AT", 17}, {"lower.txt", 7},
+        {"ABCDEFGH.IJK", 8}, {"RO.TXT", 9},     {"{BRACE}.(P)", 18}, {"Z", 19}, {"TOOLS", 21}, {"data", 22},
+        {"longfilename.txt", 1}, {"a b.txt", 1}, {"trailing.", 1}, {".hidden", 1}, {"x.y.z", 1},
+        {"CON.TXT", 1},     {"com1.dat", 1},
+    };
+    for (const auto& f : files) Put(f.host, std::string(f.size, 'x'));
+    for (const char* d : {"SUBDIR", "pics", "DIR.EXT", "tools", "DATA"}) fs::create_directory(dir_ / d);
+    fs::create_symlink(dir_ / "README.TXT", dir_ / "LINK.TXT");
+    fs::create_directory_symlink(dir_ / "SUBDIR", dir_ / "LINKDIR");
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.FIF").c_str(), 0644), 0);
+    fs::permissions(dir_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (!e.is_symlink()) StampAt(e.path().filename().string(), 1994, 6, 15, 12, 0, 10);
+    StampAt("A0", 1975, 1, 1, 0, 0, 0);  // before DOS's epoch
+    StampAt("Z", 2005, 12, 31, 23, 59, 58);
+  }
+
+  static constexpr uint16_t kDate = (14 << 9) | (6 << 5) | 15, kTime = (12 << 11) | 5;
+  static constexpr uint8_t kA = dos_attr::kArchive, kD = dos_attr::kDirectory;
+  // Everything a search with every attribute finds, in its order.
+  const std::vector<Row> all_{
+      {"$$$.$$$", kA, 15, kDate, kTime},
+      {"1.TXT", kA, 16, kDate, kTime},
+      {"@AT", kA, 17, kDate, kTime},
+      {"A", kA, 3, kDate, kTime},
+      {"A!", kA, 1, kDate, kTime},
+      {"A-", kA, 4, kDate, kTime},
+      {"A.X", kA, 2, kDate, kTime},
+      {"A0", kA, 0, (1 << 5) | 1, 0},
+      {"ABCDEFGH.IJK", kA, 8, kDate, kTime},
+      {"A_", kA, 11, kDate, kTime},
+      {"A~", kA, 12, kDate, kTime},
+      {"DATA", kD, 0, kDate, kTime},  // the upper-case directory hides the file "data"
+      {"DIR.EXT", kD, 0, kDate, kTime},
+      {"LOWER.TXT", kA, 7, kDate, kTime},
+      {"MIXED.DAT", kA, 6, kDate, kTime},
+      {"PICS", kD, 0, kDate, kTime},
+      {"README.TXT", kA, 10, kDate, kTime},
+      {"RO.TXT", kA | dos_attr::kReadOnly, 9, kDate, kTime},
+      {"SUBDIR", kD, 0, kDate, kTime},
+      {"TOOLS", kA, 21, kDate, kTime},  // the upper-case file hides the directory "tools"
+      {"Z", kA, 19, (25 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},
+      {"_START", kA, 13, kDate, kTime},
+      {"{BRACE}.(P)", kA, 18, kDate, kTime},
+      {"~TMP.$$$", kA, 14, kDate, kTime},
+  };
+  // The host file behind each DOS name whose host name differs.
+  std::string HostOf(const std::string& name) {
+    static const std::map<std::string, std::string> differ{
+        {"A-", "a-"}, {"LOWER.TXT", "lower.txt"}, {"MIXED.DAT", "MIXED.dat"}, {"PICS", "pics"}};
+    auto it = differ.find(name);
+    return it == differ.end() ? name : it->second;
+  }
+  std::vector<Row> Only(std::initializer_list<const char*> names) {
+    std::vector<Row> out;
+    for (const char* n : names)
+      for (const Row& r : all_)
+        if (r.name == n) out.push_back(r);
+    EXPECT_EQ(out.size(), names.size());
+    return out;
+  }
+};
+
+TEST_F(DosListingTest, SearchesListNamesAttributesSizesAndStampsInNameOrder) {
+  constexpr uint16_t kAll = dos_attr::kDirectory | dos_attr::kHidden | dos_attr::kSystem;
+  std::vector<Row> files;
+  for (const Row& r : all_)
+    if (!(r.attribute & dos_attr::kDirectory)) files.push_back(r);
+  struct Case {
+    const char* mask;
+    uint16_t attribute;
+    std::vector<Row> rows;
+    uint16_t error;  // of find first when nothing is found
+  } cases[] = {
+      {"*.*", kAll, all_, 0},
+      {"*.*", dos_attr::kDirectory, all_, 0},
+      {"*.*", 0, files, 0},
+      {"*.*", dos_attr::kHidden | dos_attr::kSystem, files, 0},
+      {"*", 0, Only({"@AT", "A", "A!", "A-", "A0", "A_", "A~", "TOOLS", "Z", "_START"}), 0},
+      {"*", kAll,
+       Only({"@AT", "A", "A!", "A-", "A0", "A_", "A~", "DATA", "PICS", "SUBDIR", "TOOLS", "Z", "_START"}), 0},
+      {"a?", 0, Only({"A", "A!", "A-", "A0", "A_", "A~"}), 0},
+      {"?.*", 0, Only({"1.TXT", "A", "A.X", "Z"}), 0},
+      {"*.TXT", kAll, Only({"1.TXT", "LOWER.TXT", "README.TXT", "RO.TXT"}), 0},
+      {"r*.*", 0, Only({"README.TXT", "RO.TXT"}), 0},
+      {"*.$$$", 0, Only({"$$$.$$$", "~TMP.$$$"}), 0},
+      {"readme.txt", 0, Only({"README.TXT"}), 0},
+      {"Mixed.Dat", 0, Only({"MIXED.DAT"}), 0},
+      {"LOWER.TXT", 0, Only({"LOWER.TXT"}), 0},
+      {"ro.txt", 0, Only({"RO.TXT"}), 0},
+      {"pics", kAll, Only({"PICS"}), 0},
+      {"tools", kAll, Only({"TOOLS"}), 0},
+      {"pics", 0, {}, dos_error::kNoMoreFiles},
+      {"data", 0, {}, dos_error::kNoMoreFiles},
+      {"LINK.TXT", kAll, {}, dos_error::kNoMoreFiles},
+      {"LINKDIR", kAll, {}, dos_error::kNoMoreFiles},
+      {"PIPE.FIF", kAll, {}, dos_error::kNoMoreFiles},
+      {"longfilename.txt", kAll, {}, dos_error::kNoMoreFiles},  // LONGFILE.TXT
+      {"trailing", kAll, {}, dos_error::kNoMoreFiles},
+      {"*.GIF", kAll, {}, dos_error::kNoMoreFiles},
+      {"*.*", dos_attr::kVolume, {}, dos_error::kNoMoreFiles},
+      {"CON.TXT", kAll, {}, dos_error::kAccessDenied},
+      {"..\\*.*", kAll, {}, dos_error::kPathNotFound},
+      {"A B.*", kAll, {}, dos_error::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " attribute " + std::to_string(c.attribute));
+    uint16_t end = 0;
+    EXPECT_EQ(Listing(c.mask, c.attribute, &end), c.rows);
+    EXPECT_EQ(end, c.rows.empty() ? c.error : dos_error::kNoMoreFiles);
+    EXPECT_EQ(dos_->LastError().code, end);
+    // The same entries, host names and all, through the list interface.
+    std::vector<DirEntry> found;
+    EXPECT_EQ(dos_->Search(c.mask, c.attribute, found), c.rows.empty() ? c.error : 0);
+    ASSERT_EQ(found.size(), c.rows.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(FcbToText(found[i].name), c.rows[i].name);
+      EXPECT_EQ(found[i].host_name, HostOf(c.rows[i].name));
+      EXPECT_EQ(found[i].attribute, c.rows[i].attribute);
+      EXPECT_EQ(found[i].size, c.rows[i].size);
+      EXPECT_EQ(found[i].date, c.rows[i].date);
+      EXPECT_EQ(found[i].time, c.rows[i].time);
+    }
+  }
+  // FILES lists the same normal files.
+  std::vector<std::string> names, want;
+  ASSERT_EQ(dos_->files.Files("*.*", names), 0);
+  for (const Row& r : files) want.push_back(r.name);
+  EXPECT_EQ(names, want);
+}
+
+TEST_F(DosListingTest, NamesOpenTheHostFileTheListingShows) {
+  struct Case {
+    const char* name;
+    uint8_t access;
+    uint16_t error;
+    uint32_t length;  // of the file opened: which host file it is
+  } cases[] = {
+      {"readme.txt", dos_access::kRead, 0, 10},   {"ReadMe.Txt", dos_access::kReadWrite, 0, 10},
+      {"MIXED.DAT", dos_access::kRead, 0, 6},     {"lower.txt", dos_access::kRead, 0, 7},
+      {"LOWER.TXT", dos_access::kWrite, 0, 7},    {"A-", dos_access::kRead, 0, 4},
+      {"A!", dos_access::kRead, 0, 1},            {"A.X", dos_access::kRead, 0, 2},
+      {"tools", dos_access::kRead, 0, 21},        {"~tmp.$$$", dos_access::kRead, 0, 14},
+      {"{brace}.(p)", dos_access::kRead, 0, 18},  {"RO.TXT", dos_access::kRead, 0, 9},
+      {"ro.txt", dos_access::kReadWrite, dos_error::kAccessDenied, 0},
+      {"pics", dos_access::kRead, dos_error::kAccessDenied, 0},
+      {"DATA", dos_access::kRead, dos_error::kAccessDenied, 0},
+      {"link.txt", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"PIPE.FIF", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"longfilename.txt", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"trailing", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"x.y", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"con.txt", dos_access::kRead, dos_error::kAccessDenied, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint16_t h = 0;
+    EXPECT_EQ(dos_->Open(c.name, c.access, h), c.error);
+    if (c.error) continue;
+    uint32_t length = 0;
+    EXPECT_EQ(dos_->FileLength(h, length), 0);
+    EXPECT_EQ(length, c.length);
+    dos_->Close(h);
+  }
+  // Creating over a name rewrites the file the name stands for.
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Create("mixed.dat", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ(fs::file_size(dir_ / "MIXED.dat"), 0u);
+  EXPECT_EQ(fs::file_size(dir_ / "mixed.Dat"), 5u);
+  EXPECT_EQ(dos_->Create("SUBDIR", 0, h), dos_error::kAccessDenied);
+  EXPECT_EQ(dos_->Create("tools", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ(fs::file_size(dir_ / "TOOLS"), 0u);
+  EXPECT_TRUE(fs::is_directory(dir_ / "tools"));
 }
 
 TEST_F(DosTest, DeleteWithWildcardsTakesOnlyMatchingFiles) {
