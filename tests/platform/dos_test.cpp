@@ -6,12 +6,17 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvx {
@@ -95,18 +100,36 @@ class DosTest : public ::testing::Test {
   }
   // The whole listing of find first and find next through the DTA at 2000:0,
   // and the error that ended it (18 after a listing, or find first's error).
-  std::vector<Row> Listing(const std::string& mask, uint16_t attribute, uint16_t* end = nullptr) {
-    dos_->SetDta(0x2000, 0);
+  std::vector<Row> Listing(Dos& dos, const std::string& mask, uint16_t attribute, uint16_t* end = nullptr) {
+    dos.SetDta(0x2000, 0);
     const uint32_t dta = Linear(0x2000, 0);
     std::vector<Row> rows;
-    uint16_t e = dos_->FindFirst(mask, attribute);
+    uint16_t e = dos.FindFirst(mask, attribute);
     while (e == 0) {
       rows.push_back(ReadDta(dta));
       for (int i = 0; i < 13; ++i) memory_.Write8(dta + dta::kName + uint32_t(i), 0xEE);
-      e = dos_->FindNext();
+      e = dos.FindNext();
     }
     if (end) *end = e;
     return rows;
+  }
+  std::vector<Row> Listing(const std::string& mask, uint16_t attribute, uint16_t* end = nullptr) {
+    return Listing(*dos_, mask, attribute, end);
+  }
+  // The listing's names only.
+  std::vector<std::string> ListedNames(Dos& dos, const std::string& mask) {
+    std::vector<std::string> out;
+    for (const Row& r : Listing(dos, mask, dos_attr::kDirectory)) out.push_back(r.name);
+    return out;
+  }
+  // 0 and the file's length, or the error of opening it.
+  std::pair<uint16_t, uint32_t> OpenLength(Dos& dos, const std::string& name, uint8_t access = dos_access::kRead) {
+    uint16_t h = 0;
+    if (uint16_t e = dos.Open(name, access, h)) return {e, 0};
+    uint32_t length = 0;
+    dos.FileLength(h, length);
+    dos.Close(h);
+    return {0, length};
   }
 
   fs::path root_, dir_;
@@ -580,6 +603,237 @@ TEST_F(DosListingTest, NamesOpenTheHostFileTheListingShows) {
   dos_->Close(h);
   EXPECT_EQ(fs::file_size(dir_ / "TOOLS"), 0u);
   EXPECT_TRUE(fs::is_directory(dir_ / "tools"));
+}
+
+// What another program does to the folder directly on the host, between two
+// searches or two opens: seen by the very next one. Each change runs twice,
+// once right after the folder was last read (within one tick of the host's
+// clock, so its modification time may not have moved) and once after a
+// pause (so it has).
+TEST_F(DosTest, HostChangesBetweenSearchesAreSeenByTheNextSearchAndOpen) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> setup, change;
+    const char* name;              // the DOS name looked at afterwards
+    uint16_t open_error;           // of opening it for reading
+    uint32_t length;               // its length then
+    bool listed;                   // whether a search lists it
+    uint8_t attribute;             // and its attribute there
+  };
+  auto put = [](const fs::path& dir, const char* name, size_t size) {
+    std::ofstream(dir / name, std::ios::binary) << std::string(size, 'h');
+  };
+  const uint8_t kA = dos_attr::kArchive;
+  const std::vector<Case> cases = {
+      {"a lower-case file added", [](const fs::path&) {}, [&](const fs::path& d) { put(d, "late.txt", 3); },
+       "LATE.TXT", 0, 3, true, kA},
+      {"an upper-case file added", [](const fs::path&) {}, [&](const fs::path& d) { put(d, "UPPER.TXT", 4); },
+       "upper.txt", 0, 4, true, kA},
+      {"a lower-case file removed", [&](const fs::path& d) { put(d, "gone.txt", 1); },
+       [](const fs::path& d) { fs::remove(d / "gone.txt"); }, "GONE.TXT", dos_error::kFileNotFound, 0, false, 0},
+      {"an upper-case file removed", [&](const fs::path& d) { put(d, "GONE2.TXT", 1); },
+       [](const fs::path& d) { fs::remove(d / "GONE2.TXT"); }, "gone2.txt", dos_error::kFileNotFound, 0, false, 0},
+      {"renamed away", [&](const fs::path& d) { put(d, "old.txt", 2); },
+       [](const fs::path& d) { fs::rename(d / "old.txt", d / "other.txt"); }, "OLD.TXT", dos_error::kFileNotFound, 0,
+       false, 0},
+      {"renamed to", [&](const fs::path& d) { put(d, "src.txt", 5); },
+       [](const fs::path& d) { fs::rename(d / "src.txt", d / "dest.txt"); }, "DEST.TXT", 0, 5, true, kA},
+      {"an upper-case twin added", [&](const fs::path& d) { put(d, "twin.txt", 6); },
+       [&](const fs::path& d) { put(d, "TWIN.TXT", 7); }, "Twin.Txt", 0, 7, true, kA},
+      {"a smaller twin added", [&](const fs::path& d) { put(d, "pair.txt", 6); },
+       [&](const fs::path& d) { put(d, "Pair.txt", 8); }, "PAIR.TXT", 0, 8, true, kA},
+      {"the upper-case twin removed", [&](const fs::path& d) { put(d, "duo.txt", 9), put(d, "DUO.TXT", 1); },
+       [](const fs::path& d) { fs::remove(d / "DUO.TXT"); }, "DUO.TXT", 0, 9, true, kA},
+      {"grown", [&](const fs::path& d) { put(d, "grow.dat", 1); }, [&](const fs::path& d) { put(d, "grow.dat", 50); },
+       "GROW.DAT", 0, 50, true, kA},
+      {"made read-only", [&](const fs::path& d) { put(d, "lock.dat", 2); },
+       [](const fs::path& d) { fs::permissions(d / "lock.dat", fs::perms::owner_read); }, "LOCK.DAT", 0, 2, true,
+       kA | dos_attr::kReadOnly},
+      {"a file replaced by a directory", [&](const fs::path& d) { put(d, "swap.dat", 2); },
+       [](const fs::path& d) { fs::remove(d / "swap.dat"), fs::create_directory(d / "swap.dat"); }, "SWAP.DAT",
+       dos_error::kAccessDenied, 0, true, dos_attr::kDirectory},
+      {"a link put in place of a file", [&](const fs::path& d) { put(d, "hop.dat", 2); },
+       [](const fs::path& d) { fs::remove(d / "hop.dat"), fs::create_symlink(d / "grow.dat", d / "hop.dat"); },
+       "HOP.DAT", dos_error::kFileNotFound, 0, false, 0},
+  };
+  for (const bool pause : {false, true}) {
+    const fs::path dir = root_ / (pause ? "paused" : "at_once");
+    fs::create_directory(dir);
+    for (int i = 0; i < 50; ++i) put(dir, ("f" + std::to_string(i) + ".dat").c_str(), 1);
+    DosConfig config = config_;
+    config.host_directory = dir.string();
+    Dos dos(memory_, config);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (pause ? ", after a pause" : ", at once"));
+      c.setup(dir);
+      // Read the folder every way there is, then change it behind DOS's back.
+      ListedNames(dos, "*.*");
+      OpenLength(dos, c.name);
+      OpenLength(dos, "F1.DAT");
+      OpenLength(dos, "NOTHERE.TXT");
+      if (pause) std::this_thread::sleep_for(milliseconds(50));
+      c.change(dir);
+      EXPECT_EQ(OpenLength(dos, c.name), std::make_pair(c.open_error, c.length));
+      const std::vector<Row> rows = Listing(dos, "*.*", dos_attr::kDirectory);
+      const std::string name = [&] {
+        FcbName f;
+        ParseDosName(c.name, 'C', false, f);
+        return FcbToText(f);
+      }();
+      auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == name; });
+      ASSERT_EQ(it != rows.end(), c.listed);
+      if (c.listed) {
+        EXPECT_EQ(it->attribute, c.attribute);
+        if (!(c.attribute & dos_attr::kDirectory)) {
+          EXPECT_EQ(it->size, c.length);
+        }
+      }
+      // The other way round: a search first, then the open.
+      if (pause) std::this_thread::sleep_for(milliseconds(50));
+      EXPECT_EQ(OpenLength(dos, c.name), std::make_pair(c.open_error, c.length));
+    }
+    // Many changes within one tick of the clock, each looked at at once.
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = "burst" + std::to_string(i) + ".txt";
+      put(dir, n.c_str(), size_t(i));
+      EXPECT_EQ(OpenLength(dos, n).first, 0) << n;
+      fs::remove(dir / n);
+      EXPECT_EQ(OpenLength(dos, n).first, dos_error::kFileNotFound) << n;
+    }
+  }
+}
+
+// What a program does through DOS itself is seen at once, by every service.
+TEST_F(DosTest, RenamesDeletesAndCreatesThroughDosAreSeenAtOnce) {
+  for (int i = 0; i < 50; ++i) Put("f" + std::to_string(i) + ".dat", "1");
+  Put("lower.txt", "abc");
+  Put("MIXED.dat", "abcd");
+  Put("README.TXT", "1");
+  Put("readme.txt", "22");
+  FileStatements& f = dos_->files;
+  auto listed = [&](const std::string& name) {
+    const std::vector<std::string> names = ListedNames(*dos_, "*.*");
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ASSERT_TRUE(listed("LOWER.TXT"));
+  ASSERT_EQ(OpenLength(*dos_, "lower.txt"), std::make_pair(uint16_t(0), 3u));
+
+  ASSERT_EQ(dos_->Rename("lower.txt", "moved.txt"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "LOWER.TXT").first, dos_error::kFileNotFound);
+  EXPECT_EQ(OpenLength(*dos_, "MOVED.TXT"), std::make_pair(uint16_t(0), 3u));
+  EXPECT_FALSE(listed("LOWER.TXT"));
+  EXPECT_TRUE(listed("MOVED.TXT"));
+  EXPECT_TRUE(fs::exists(dir_ / "MOVED.TXT"));
+  EXPECT_EQ(dos_->Rename("MOVED.TXT", "readme.txt"), dos_error::kAccessDenied);
+  EXPECT_EQ(dos_->Rename("lower.txt", "again.txt"), dos_error::kFileNotFound);
+
+  ASSERT_EQ(dos_->Delete("mixed.dat"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "MIXED.DAT").first, dos_error::kFileNotFound);
+  EXPECT_FALSE(listed("MIXED.DAT"));
+  EXPECT_EQ(dos_->Delete("mixed.dat"), dos_error::kFileNotFound);
+
+  // Deleting the upper-case twin leaves the other host file as the DOS file.
+  ASSERT_EQ(dos_->Delete("README.TXT"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "README.TXT"), std::make_pair(uint16_t(0), 2u));
+  EXPECT_TRUE(listed("README.TXT"));
+  ASSERT_EQ(dos_->Delete("README.TXT"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "README.TXT").first, dos_error::kFileNotFound);
+  EXPECT_FALSE(listed("README.TXT"));
+
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Create("fresh.dat", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ(OpenLength(*dos_, "FRESH.DAT"), std::make_pair(uint16_t(0), 0u));
+  EXPECT_TRUE(listed("FRESH.DAT"));
+  EXPECT_EQ(f.Name("FRESH.DAT", "F1.DAT"), rt_error::kFileAlreadyExists);
+  ASSERT_EQ(f.Name("fresh.dat", "stale.dat"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "FRESH.DAT").first, dos_error::kFileNotFound);
+  EXPECT_EQ(OpenLength(*dos_, "STALE.DAT").first, 0);
+  ASSERT_EQ(f.Kill("F?.DAT"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "F1.DAT").first, dos_error::kFileNotFound);
+  EXPECT_EQ(OpenLength(*dos_, "F10.DAT").first, 0);
+  EXPECT_EQ(ListedNames(*dos_, "F?.DAT"), std::vector<std::string>{});
+  ASSERT_EQ(dos_->Shell("DEL stale.dat >nul"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "STALE.DAT").first, dos_error::kFileNotFound);
+  ASSERT_EQ(dos_->Shell("DIR F1*.* > list.$$$"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "LIST.$$$").first, 0);
+  EXPECT_TRUE(listed("LIST.$$$"));
+}
+
+// Searches keep their place in the DTA, however many there are and whatever
+// the program does with the DTAs meanwhile.
+TEST_F(DosTest, SearchesInSeveralDtasAdvanceIndependently) {
+  for (const char* n : {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT", "X.TXT", "Y.TXT", "Z.TXT"}) Put(n, n);
+  auto name_at = [&](uint32_t dta) { return std::string(reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data())); };
+  const uint32_t one = Linear(0x2000, 0), two = Linear(0x2100, 0), three = Linear(0x2200, 0);
+  dos_->SetDta(0x2000, 0);
+  ASSERT_EQ(dos_->FindFirst("*.DAT", 0), 0);
+  dos_->SetDta(0x2100, 0);
+  ASSERT_EQ(dos_->FindFirst("*.TXT", 0), 0);
+  std::vector<std::string> dat{name_at(one)}, txt{name_at(two)};
+  dos_->SetDta(0x2000, 0);
+  ASSERT_EQ(dos_->FindNext(), 0);
+  dat.push_back(name_at(one));
+  // A copy of the DTA carries the search on from where it was taken.
+  for (uint32_t i = 0; i < dta::kLength; ++i) memory_.Write8(three + i, memory_.Read8(one + i));
+  for (;;) {
+    dos_->SetDta(0x2100, 0);
+    const bool more_txt = dos_->FindNext() == 0;
+    if (more_txt) txt.push_back(name_at(two));
+    dos_->SetDta(0x2000, 0);
+    const bool more_dat = dos_->FindNext() == 0;
+    if (more_dat) dat.push_back(name_at(one));
+    if (!more_txt && !more_dat) break;
+  }
+  EXPECT_EQ(dat, (std::vector<std::string>{"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT"}));
+  EXPECT_EQ(txt, (std::vector<std::string>{"X.TXT", "Y.TXT", "Z.TXT"}));
+  std::vector<std::string> copied;
+  dos_->SetDta(0x2200, 0);
+  while (dos_->FindNext() == 0) copied.push_back(name_at(three));
+  EXPECT_EQ(copied, (std::vector<std::string>{"C.DAT", "D.DAT", "E.DAT"}));
+  // After the end the DTA stays at the end.
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+  // A DTA used for a new search starts it afresh.
+  ASSERT_EQ(dos_->FindFirst("?.TXT", 0), 0);
+  EXPECT_EQ(name_at(three), "X.TXT");
+  ASSERT_EQ(dos_->FindNext(), 0);
+  EXPECT_EQ(name_at(three), "Y.TXT");
+}
+
+// Whatever a DTA holds, find next reads no more than the DTA and the folder:
+// a DTA a program filled itself, or one whose search state it altered.
+TEST_F(DosTest, FindNextOnADtaOfAnyContentIsSafe) {
+  for (const char* n : {"A.DAT", "B.DAT", "C.DAT", "X.TXT", "Y.TXT"}) Put(n, n);
+  const uint32_t dta = Linear(0x2000, 0);
+  auto name_at = [&] { return std::string(reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data())); };
+  dos_->SetDta(0x2000, 0);
+  ASSERT_EQ(dos_->FindFirst("*.DAT", 0), 0);
+  // The template changed in the DTA: the search follows the DTA's template.
+  FcbName txt;
+  ParseDosName("*.TXT", 'C', true, txt);
+  for (uint32_t i = 0; i < 11; ++i) memory_.Write8(dta + 1 + i, uint8_t(txt[i]));
+  ASSERT_EQ(dos_->FindNext(), 0);
+  EXPECT_EQ(name_at(), "Y.TXT");  // the second *.TXT entry: the DTA said one was found
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+  // Another drive in the DTA: nothing.
+  ASSERT_EQ(dos_->FindFirst("*.DAT", 0), 0);
+  memory_.Write8(dta, 4);
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+  // Bytes of every value in the search state, one search after another.
+  uint32_t seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    if (round % 3 == 0) dos_->FindFirst(round % 2 ? "*.*" : "?.DAT", 0);
+    for (uint32_t i = 0; i < 21; ++i) {
+      seed = seed * 1103515245 + 12345;
+      if ((seed >> 28) < 4) memory_.Write8(dta + i, uint8_t(seed >> 16));
+    }
+    if (round % 5 == 0) memory_.Write8(dta, 3);  // drive C, so the rest is read
+    const uint16_t e = dos_->FindNext();
+    EXPECT_TRUE(e == 0 || e == dos_error::kNoMoreFiles);
+  }
+  // Searches go on as before.
+  EXPECT_EQ(ListedNames(*dos_, "*.TXT"), (std::vector<std::string>{"X.TXT", "Y.TXT"}));
 }
 
 TEST_F(DosTest, DeleteWithWildcardsTakesOnlyMatchingFiles) {
