@@ -606,10 +606,12 @@ TEST_F(DosListingTest, NamesOpenTheHostFileTheListingShows) {
 }
 
 // What another program does to the folder directly on the host, between two
-// searches or two opens: seen by the very next one. Each change runs twice,
-// once right after the folder was last read (within one tick of the host's
-// clock, so its modification time may not have moved) and once after a
-// pause (so it has).
+// searches or two opens: seen by the very next one. Each change runs twice:
+// once with the folder read right after it was last changed (within one
+// tick of the host's clock, so a change may leave its modification time as
+// it is), and once with the folder quiet for a while before it is read (so
+// what DOS knows of it is taken as settled, and only the folder's status
+// tells the change).
 TEST_F(DosTest, HostChangesBetweenSearchesAreSeenByTheNextSearchAndOpen) {
   using std::chrono::milliseconds;
   struct Case {
@@ -667,12 +669,12 @@ TEST_F(DosTest, HostChangesBetweenSearchesAreSeenByTheNextSearchAndOpen) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.label) + (pause ? ", after a pause" : ", at once"));
       c.setup(dir);
+      if (pause) std::this_thread::sleep_for(milliseconds(50));
       // Read the folder every way there is, then change it behind DOS's back.
       ListedNames(dos, "*.*");
       OpenLength(dos, c.name);
       OpenLength(dos, "F1.DAT");
       OpenLength(dos, "NOTHERE.TXT");
-      if (pause) std::this_thread::sleep_for(milliseconds(50));
       c.change(dir);
       EXPECT_EQ(OpenLength(dos, c.name), std::make_pair(c.open_error, c.length));
       const std::vector<Row> rows = Listing(dos, "*.*", dos_attr::kDirectory);
@@ -690,7 +692,6 @@ TEST_F(DosTest, HostChangesBetweenSearchesAreSeenByTheNextSearchAndOpen) {
         }
       }
       // The other way round: a search first, then the open.
-      if (pause) std::this_thread::sleep_for(milliseconds(50));
       EXPECT_EQ(OpenLength(dos, c.name), std::make_pair(c.open_error, c.length));
     }
     // Many changes within one tick of the clock, each looked at at once.
@@ -799,6 +800,76 @@ TEST_F(DosTest, SearchesInSeveralDtasAdvanceIndependently) {
   EXPECT_EQ(name_at(three), "X.TXT");
   ASSERT_EQ(dos_->FindNext(), 0);
   EXPECT_EQ(name_at(three), "Y.TXT");
+}
+
+// A search lists the folder as find first found it: an entry deleted since
+// (through DOS or on the host) is skipped, one that appears waits for the
+// next search, and each entry's attribute and size are as find next finds
+// them.
+TEST_F(DosTest, ASearchInProgressKeepsItsPlaceWhileTheFolderChanges) {
+  for (const char* n : {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT", "F.DAT", "G.DAT"}) Put(n, "1");
+  const uint32_t dta = Linear(0x2000, 0);
+  dos_->SetDta(0x2000, 0);
+  std::vector<std::string> seen;
+  // Delete every file as it is found, as a clean-up loop does.
+  for (uint16_t e = dos_->FindFirst("*.DAT", 0); e == 0; e = dos_->FindNext()) {
+    seen.push_back(ReadDta(dta).name);
+    if (seen.back() == "B.DAT") {
+      fs::remove(dir_ / "D.DAT");                          // gone before it is reached
+      Put("BB.DAT", "new");                                // after the search began
+      Put("E.DAT", "grown");                               // larger since find first
+      fs::permissions(dir_ / "F.DAT", fs::perms::owner_read);  // read-only since
+    }
+    if (seen.back() == "E.DAT") {
+      EXPECT_EQ(ReadDta(dta).size, 5u);
+    }
+    if (seen.back() == "F.DAT") {
+      EXPECT_EQ(ReadDta(dta).attribute, dos_attr::kArchive | dos_attr::kReadOnly);
+      continue;
+    }
+    EXPECT_EQ(dos_->Delete(seen.back()), 0) << seen.back();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.DAT", "B.DAT", "C.DAT", "E.DAT", "F.DAT", "G.DAT"}));
+  EXPECT_EQ(ListedNames(*dos_, "*.*"), (std::vector<std::string>{"BB.DAT", "F.DAT"}));
+  EXPECT_EQ(dos_->SearchesHeld(), 0u);
+}
+
+// Searches a program starts and never finishes, or starts again in the
+// same DTA, hold no more than kMaxSearches snapshots; one whose snapshot was
+// dropped still goes on where it stood.
+TEST_F(DosTest, AbandonedAndRepeatedSearchesHoldBoundedState) {
+  for (int i = 0; i < 30; ++i) Put("F" + std::to_string(100 + i) + ".DAT", "1");
+  const uint32_t first = Linear(0x3000, 0);
+  std::vector<std::string> started;
+  for (uint16_t seg = 0x3000; seg < 0x3000 + 40 * 4; seg += 4) {  // 40 DTAs, 64 bytes apart
+    dos_->SetDta(seg, 0);
+    ASSERT_EQ(dos_->FindFirst("F*.DAT", 0), 0);
+    ASSERT_EQ(dos_->FindNext(), 0);
+    EXPECT_LE(dos_->SearchesHeld(), Dos::kMaxSearches);
+  }
+  EXPECT_EQ(dos_->SearchesHeld(), Dos::kMaxSearches);
+  // The first DTA's snapshot was dropped long ago: the folder is read again.
+  dos_->SetDta(0x3000, 0);
+  std::vector<std::string> rest;
+  while (dos_->FindNext() == 0) rest.push_back(ReadDta(first).name);
+  ASSERT_EQ(rest.size(), 28u);
+  EXPECT_EQ(rest.front(), "F102.DAT");
+  EXPECT_EQ(rest.back(), "F129.DAT");
+  EXPECT_EQ(dos_->SearchesHeld(), Dos::kMaxSearches - 1);  // that search ended
+
+  // One DTA searched again and again holds one snapshot.
+  const size_t held = dos_->SearchesHeld();
+  dos_->SetDta(0x5000, 0);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(dos_->FindFirst(i % 2 ? "*.*" : "F1??.DAT", 0), 0);
+    if (i % 3 == 0) dos_->FindNext();
+  }
+  EXPECT_LE(dos_->SearchesHeld(), held + 1);
+  // A search by one name holds none, and find next after it finds nothing more.
+  dos_->SetDta(0x5100, 0);
+  ASSERT_EQ(dos_->FindFirst("f105.dat", 0), 0);
+  EXPECT_LE(dos_->SearchesHeld(), held + 1);
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
 }
 
 // Whatever a DTA holds, find next reads no more than the DTA and the folder:
