@@ -7,8 +7,6 @@ namespace qvx {
 void OPEN(Designer&) {}
 void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
-void ABOUT(Designer&) {}
-void SHELL(Designer&) {}
 void MOVE(Designer&) {}
 void INPCX(Designer&) {}
 void INGIF(Designer&) {}

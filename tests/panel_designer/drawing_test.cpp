@@ -104,7 +104,7 @@ TEST_F(Drawing, TextLinesStepDown) {
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(Line(1), "12Hello\xBA" "10008800");
   EXPECT_EQ(Line(2), "12Yo\xBA" "10011500");  // 88 + 17 (empty entry) + 17, then up 7
-  EXPECT_EQ(editor().d.second_colour, 17);
+  EXPECT_EQ(editor().rt.second_colour, 17);
 }
 
 TEST_F(Drawing, UndoRemovesTheLastOfThree) {

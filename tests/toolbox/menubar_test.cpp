@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "toolbox/pointer.h"
 #include "toolbox_fixture.h"
@@ -31,6 +32,34 @@ std::string RunBar(Rig& r, const std::string& description, int16_t mode = 0) {
   std::string result = "unset";
   MENUBAR(r.t, description, 1, 1, 349, 638, mode, result);
   return result;
+}
+
+TEST(ToolboxMenuBar, DescriptionReadAndWritten) {
+  const std::vector<MenuBarMenu> menus = {
+      {"Input", {{"Keyboard input routines", "keybd"}, {"---", ""}, {"Mouse sensing", "mousense"}}},
+      {"Exit", {{"Quit", "QUIT"}}},
+  };
+  const std::string written = WriteMenuBar(menus);
+  EXPECT_EQ(written, T + "Input" + I + "Keyboard input routines" + K + "keybd" + I + "---" + K + I + "Mouse sensing" +
+                         K + "mousense" + T + "Exit" + I + "Quit" + K + "QUIT");
+  EXPECT_EQ(ReadMenuBar(written), menus);
+
+  struct Case {
+    const char* label;
+    std::string description;
+    std::vector<MenuBarMenu> want;
+  } cases[] = {
+      {"item without a keyword mark", T + "A" + I + "plain" + I + "b" + K + "B", {{"A", {{"plain", ""}, {"b", "B"}}}}},
+      {"keyword cut to 21", T + "A" + I + "x" + K + std::string(30, 'k'), {{"A", {{"x", std::string(21, 'k')}}}}},
+      {"items before any title dropped", I + "lost" + K + "L" + T + "A" + I + "x" + K + "X", {{"A", {{"x", "X"}}}}},
+      {"a title without an item in reach", T + std::string(30, 't') + I + "x" + K + "X", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadMenuBar(c.description), c.want) << c.label;
+
+  std::vector<MenuBarMenu> big(25, MenuBarMenu{"M", std::vector<MenuBarItem>(30, {"i", "K"})});
+  const auto read = ReadMenuBar(WriteMenuBar(big));
+  ASSERT_EQ(read.size(), size_t(kMenuBarMenus));
+  EXPECT_EQ(read[0].items.size(), size_t(kMenuBarItems));
 }
 
 TEST(ToolboxMenuBar, PressOnTitleReleaseOnItem) {
