@@ -35,7 +35,9 @@ TEST_F(Arrowkit, MarkerFileCasesAndTheSameDesktop) {
     Run("move 500 300\nwait 5\n");
     EXPECT_TRUE(run_.exit.script_ended);
     EXPECT_EQ(Exists("NOTITLES.TMP"), c.exists_after);
-    if (c.exists_after) EXPECT_EQ(Read("NOTITLES.TMP"), c.after);
+    if (c.exists_after) {
+      EXPECT_EQ(Read("NOTITLES.TMP"), c.after);
+    }
     std::vector<uint8_t> page;
     for (int y = 0; y < 350; ++y)
       for (int x = 0; x < 640; ++x) page.push_back(Px(x, y));

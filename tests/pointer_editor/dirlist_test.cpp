@@ -71,7 +71,9 @@ TEST(DirList, EntryTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(DirListEntry(c.line), c.entry);
-    if (!c.entry.empty()) EXPECT_EQ(c.entry.size(), 39u);
+    if (!c.entry.empty()) {
+      EXPECT_EQ(c.entry.size(), 39u);
+    }
   }
 }
 
