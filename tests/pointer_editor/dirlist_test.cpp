@@ -120,6 +120,23 @@ TEST_F(Folder, ChosenFileThatIsGoneOrDamagedLeavesThePointer) {
   EXPECT_EQ(m_->video.Pixel(0, 250, 130), 0);  // the notice is gone again: the screen as it was
 }
 
+TEST_F(Folder, LoadedHotSpotOffTheGridDrawsNoMark) {
+  for (int hot : {0, 17, 255}) {
+    SCOPED_TRACE(hot);
+    std::string block = {char(hot), char(hot)};
+    block += std::string(32, '\xFF') + std::string(32, '\0');  // every cell transparent
+    Write("OFF.PTR", PointerFileRecord(block));
+    m_->gfx.Cls();
+    LoadChosen(kit_->e, "OFF");
+    EXPECT_EQ(kit_->e.hot_x, hot);
+    int marks = 0;
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x) marks += m_->video.Pixel(0, x, y) == 3;
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(m_->video.Pixel(0, 123, 93), 7);  // the cells were drawn
+  }
+}
+
 TEST(InstalledData, FontFileIsTheBiosSet) {
   const std::string font = ReadFile(fs::path(QVX_SUITE_DATA_DIR) / "stdfont.req");
   ASSERT_EQ(font.size(), kFontFileBytes);

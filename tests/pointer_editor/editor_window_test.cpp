@@ -87,6 +87,7 @@ TEST_F(Window, DraggingPaintsALineAndTheHotSpotModeOnlyMovesItsMark) {
   EXPECT_EQ(Px(120 + 6 * 6 + 1, 90 + 6 * 2 + 1), 3);
   EXPECT_EQ(Px(120 + 6 * 3 + 1, 90 + 6 * 3 + 1), 7);
   EXPECT_EQ(Px(120 + 6 * 3, 90 + 6 * 3 + 2), 8);  // the old cell's grid line stays
+  EXPECT_EQ(Px(119, 89), 0);  // no mark before the first: the grid box's corner untouched
   std::string rest = e.image;
   for (int c = 0; c < 16; ++c) rest[size_t(16 * 5 + c)] = '1', rest[size_t(256 + 16 * 5 + c)] = '0';
   EXPECT_EQ(rest, NewPointerImage());
