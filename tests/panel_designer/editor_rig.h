@@ -44,9 +44,11 @@ class EditorRun : public ::testing::Test {
 
   // Runs the editor to the end of the script. The marker file holds
   // `marker` ("1": no title requester; empty: no marker file); `prepare`
-  // sees the editor's state before it starts.
+  // sees the editor's state before it starts, `before_loop` once its
+  // desktop is drawn (start-up has cleared the panel by then).
   const RunResult& Run(const std::string& script, MachineConfig config = {}, const std::string& marker = "1",
-                       const std::function<void(Editor&)>& prepare = {}) {
+                       const std::function<void(Editor&)>& prepare = {},
+                       const std::function<void(Editor&)>& before_loop = {}) {
     if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
     config.dos.host_directory = dir_.string();
     config.start_seconds = 36000.5;
@@ -54,10 +56,10 @@ class EditorRun : public ::testing::Test {
     options.shot_directory = dir_.string();
     editor_.reset();
     run_ = RunHeadless(
-        [this, &prepare](Machine& m) {
+        [this, &prepare, &before_loop](Machine& m) {
           editor_ = std::make_unique<Editor>(m);
           if (prepare) prepare(*editor_);
-          RunEditor(*editor_);
+          RunEditor(*editor_, before_loop);
         },
         script, config, options);
     return run_;
