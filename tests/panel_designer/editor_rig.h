@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "panel_designer/designer.h"
 #include "platform/frontend/runner.h"
+#include "tests/support/scratch.h"
 
 namespace qvx::editor_rig {
 
@@ -26,42 +26,42 @@ constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteracti
 
 class EditorRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("glyforge-" + std::string(info->test_suite_name()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     editor_.reset();
     run_ = RunResult{};
-    fs::remove_all(dir_);
   }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  void Write(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
+
+  // Every run here: the scratch folder as the current directory and for
+  // the shots, ten in the morning.
+  MachineConfig RunConfig(MachineConfig config) const {
+    config = dir_.Config(std::move(config));
+    config.start_seconds = 36000.5;
+    return config;
+  }
+  HeadlessOptions RunOptions() const {
+    HeadlessOptions options;
+    options.shot_directory = dir_.path().string();
+    return options;
   }
 
   // Runs the editor to the end of the script. The marker file holds
   // `marker` ("1": no title requester; empty: no marker file); `prepare`
   // sees the editor's state before it starts, `before_loop` once its
-  // desktop is drawn (start-up has cleared the panel by then).
+  // desktop is drawn.
   const RunResult& Run(const std::string& script, MachineConfig config = {}, const std::string& marker = "1",
                        const std::function<void(Editor&)>& prepare = {},
                        const std::function<void(Editor&)>& before_loop = {}) {
     if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
-    config.dos.host_directory = dir_.string();
-    config.start_seconds = 36000.5;
-    HeadlessOptions options;
-    options.shot_directory = dir_.string();
     editor_.reset();
     run_ = RunHeadless(
-        [this, &prepare, &before_loop](Machine& m) {
+        [&](Machine& m) {
           editor_ = std::make_unique<Editor>(m);
           if (prepare) prepare(*editor_);
           RunEditor(*editor_, before_loop);
         },
-        script, config, options);
+        script, RunConfig(std::move(config)), RunOptions());
     return run_;
   }
 
@@ -70,7 +70,7 @@ class EditorRun : public ::testing::Test {
   std::string Line(int i) const { return editor_->rt.elements[size_t(i)]; }
   int Count() const { return editor_->rt.element_count; }
 
-  fs::path dir_;
+  test::ScratchDir dir_;
   RunResult run_;
   std::unique_ptr<Editor> editor_;  // after run_, so it goes first
 };

@@ -46,9 +46,8 @@ std::string Fields(const std::vector<std::string>& texts) {
 class MenuBarEditor : public editor_rig::EditorRun {
  protected:
   void SetUp() override {
-    EditorRun::SetUp();
     for (const char* name : {"HELPLEFT.ICO", "HELPRITE.ICO"})
-      fs::copy_file(fs::path(QVX_SUITE_DATA_DIR) / name, dir_ / name, fs::copy_options::overwrite_existing);
+      Write(name, test::ReadFile((fs::path(QVX_SUITE_DATA_DIR) / name).string()));
   }
   // Runs the script on a panel whose menu bar is `bar`, with one framed panel.
   const RunResult& RunOn(const std::string& bar, const std::string& script) {
