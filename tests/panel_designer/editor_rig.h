@@ -8,8 +8,7 @@
 #include <string>
 
 #include "panel_designer/designer.h"
-#include "platform/frontend/runner.h"
-#include "tests/support/scratch.h"
+#include "tests/support/program_run.h"
 
 namespace qvx::editor_rig {
 
@@ -24,28 +23,8 @@ inline std::string Pick(int title_x, int item) {
 }
 constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
 
-class EditorRun : public ::testing::Test {
+class EditorRun : public test::ProgramRun {
  protected:
-  void TearDown() override {
-    editor_.reset();
-    run_ = RunResult{};
-  }
-
-  void Write(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
-
-  // Every run here: the scratch folder as the current directory and for
-  // the shots, ten in the morning.
-  MachineConfig RunConfig(MachineConfig config) const {
-    config = dir_.Config(std::move(config));
-    config.start_seconds = 36000.5;
-    return config;
-  }
-  HeadlessOptions RunOptions() const {
-    HeadlessOptions options;
-    options.shot_directory = dir_.path().string();
-    return options;
-  }
-
   // Runs the editor to the end of the script. The marker file holds
   // `marker` ("1": no title requester; empty: no marker file); `prepare`
   // sees the editor's state before it starts, `before_loop` once its
@@ -55,24 +34,18 @@ class EditorRun : public ::testing::Test {
                        const std::function<void(Editor&)>& before_loop = {}) {
     if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
     editor_.reset();
-    run_ = RunHeadless(
-        [&](Machine& m) {
-          editor_ = std::make_unique<Editor>(m);
-          if (prepare) prepare(*editor_);
-          RunEditor(*editor_, before_loop);
-        },
-        script, RunConfig(std::move(config)), RunOptions());
-    return run_;
+    return RunProgram(script, std::move(config), [&](Machine& m) {
+      editor_ = std::make_unique<Editor>(m);
+      if (prepare) prepare(*editor_);
+      RunEditor(*editor_, before_loop);
+    });
   }
 
-  uint8_t Px(int x, int y, int page = 0) const { return run_.machine->video.Pixel(page, x, y); }
   Editor& editor() { return *editor_; }
   std::string Line(int i) const { return editor_->rt.elements[size_t(i)]; }
   int Count() const { return editor_->rt.element_count; }
 
-  test::ScratchDir dir_;
-  RunResult run_;
-  std::unique_ptr<Editor> editor_;  // after run_, so it goes first
+  std::unique_ptr<Editor> editor_;
 };
 
 }  // namespace qvx::editor_rig

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
-#include "platform/frontend/runner.h"
 #include "pointer_editor/pointer_editor.h"
+#include "tests/support/program_run.h"
 
 namespace qvx::arrowkit_rig {
 
@@ -30,55 +28,23 @@ inline std::string Type(const std::string& text) { return "type " + text + "\nwa
 // Save under `name`: the dialog, the name typed, Accept.
 inline std::string SaveAs(const std::string& name) { return Click(kSave) + "wait 5\n" + Type(name) + Click(kAccept) + "wait 3\n"; }
 
-class ArrowkitRun : public ::testing::Test {
+class ArrowkitRun : public test::ProgramRun {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("arrowkit-" + std::string(info->test_suite_name()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* name : {"stdfont.req", "KWZICON1.ICO", "KWZICON2.ICO", "KWZICON3.ICO"})
-      fs::copy_file(fs::path(QVX_SUITE_DATA_DIR) / name, dir_ / name);
-  }
-  void TearDown() override {
-    kit_.reset();
-    run_ = RunResult{};
-    fs::remove_all(dir_);
-  }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  void SetUp() override { Install({"stdfont.req", "KWZICON1.ICO", "KWZICON2.ICO", "KWZICON3.ICO"}); }
 
   const RunResult& Run(const std::string& script, MachineConfig config = {}) {
-    config.dos.host_directory = dir_.string();
-    config.start_seconds = 36000.5;
-    HeadlessOptions options;
-    options.shot_directory = dir_.string();
     kit_.reset();
-    run_ = RunHeadless(
-        [this](Machine& m) {
-          kit_ = std::make_unique<Arrowkit>(m);
-          RunPointerEditor(*kit_);
-        },
-        script, config, options);
-    return run_;
+    return RunProgram(script, std::move(config), [this](Machine& m) {
+      kit_ = std::make_unique<Arrowkit>(m);
+      RunPointerEditor(*kit_);
+    });
   }
 
-  uint8_t Px(int x, int y, int page = 0) const { return run_.machine->video.Pixel(page, x, y); }
   // The colour inside grid cell (c, r), away from its grid lines and outline.
   uint8_t CellColour(int c, int r) const { return Px(120 + 6 * c + 3, 90 + 6 * r + 3); }
   PointerEditor& editor() { return kit_->e; }
-  int Beeps() const { return run_.machine->sound.BeepCount(); }
 
-  fs::path dir_;
-  RunResult run_;
-  std::unique_ptr<Arrowkit> kit_;  // after run_, so it goes first
+  std::unique_ptr<Arrowkit> kit_;
 };
 
 }  // namespace qvx::arrowkit_rig

@@ -145,19 +145,17 @@ TEST(ToolboxButtons, BtnfaceDrawsTheCaptionOnceAroundAHiddenPointer) {
   // The save dialog's Cancel: x 109, y 239, 120 by 24, style 4; the caption at (140, 248).
   Rig a(Variant::kPointerEditor), b(Variant::kPointerEditor);
   for (Rig* r : {&a, &b}) {
-    std::copy(kBiosFont8x8, kBiosFont8x8 + 2048, r->t.text.font_buffer.begin());
-    r->t.pointer.mode = 2;  // the arrow shows
+    std::copy(kBiosFont8x8, kBiosFont8x8 + 2048, r->t().text.font_buffer.begin());
+    r->t().pointer.mode = 2;  // the arrow shows
   }
-  BTNFACE(a.t, 0, 0, 109, 120, 239, 24, 4, "Cancel");
-  SMLPANEL(b.t, 236, 105, 266, 233, 8, 0, 7);
-  SMLPANEL(b.t, 239, 109, 263, 229, 4, 7, 0);
-  SMLPANEL(b.t, 240, 110, 262, 228, 4, 0, 7);
-  PUTTXT(b.t, "Cancel", 140, 248, 15);
-  for (int y = 230; y < 270; ++y)
-    for (int x = 100; x < 240; ++x)
-      if (a.Px(x, y) != b.Px(x, y)) FAIL() << "first difference at " << x << "," << y;
+  BTNFACE(a.t(), 0, 0, 109, 120, 239, 24, 4, "Cancel");
+  SMLPANEL(b.t(), 236, 105, 266, 233, 8, 0, 7);
+  SMLPANEL(b.t(), 239, 109, 263, 229, 4, 7, 0);
+  SMLPANEL(b.t(), 240, 110, 262, 228, 4, 0, 7);
+  PUTTXT(b.t(), "Cancel", 140, 248, 15);
+  EXPECT_EQ(test::FirstDifference(test::Page(a.m().video), test::Page(b.m().video), {100, 230, 239, 269}), "");
   EXPECT_EQ(a.m().mouse.Calls(2), 1u);  // hidden for the drawing
-  EXPECT_EQ(a.t.pointer.mode, 2);       // and the arrow shown again
+  EXPECT_EQ(a.t().pointer.mode, 2);       // and the arrow shown again
 }
 
 // ---------------------------------------------------------------- check boxes

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "list_rig.h"
+#include "tests/support/rig.h"
+#include "tests/support/scratch.h"
 #include "platform/fonts/fonts.h"
 #include "toolbox/clock_time.h"
 #include "toolbox/font_file.h"
@@ -17,8 +18,8 @@
 namespace qvx {
 namespace {
 
-using rig::ListDir;
-using rig::Rig;
+using ListDir = test::ScratchDir;
+using test::Rig;
 
 // A pointer record with the hot spot (4, 3): a screen mask that differs
 // row by row (FFFEh, FFFDh, ...) and a cursor mask with one pixel a row.
@@ -76,10 +77,10 @@ TEST(ToolboxPointerFile, LoadInstallsTheRecordAndTheSwitchBringsItBack) {
   Rig r(Variant::kDemo, {}, dir.Config());
   const MouseDriver& d = r.m().mouse;
   std::string block;
-  ASSERT_TRUE(LOADPTR(r.t, "hand.ptr", block));
+  ASSERT_TRUE(LOADPTR(r.t(), "hand.ptr", block));
   EXPECT_EQ(block, Record43());  // built byte for byte as read
-  EXPECT_EQ(r.t.pointer.kept_record, Record43());
-  EXPECT_EQ(r.t.pointer.switch_state, 1);
+  EXPECT_EQ(r.t().pointer.kept_record, Record43());
+  EXPECT_EQ(r.t().pointer.switch_state, 1);
   EXPECT_TRUE(d.Visible());
   EXPECT_EQ(d.HotX(), 4);
   EXPECT_EQ(d.HotY(), 3);
@@ -87,12 +88,12 @@ TEST(ToolboxPointerFile, LoadInstallsTheRecordAndTheSwitchBringsItBack) {
   EXPECT_EQ(d.CursorMask()[15], 0x8000);
   EXPECT_EQ(d.Calls(2), 0u);  // the switch was 0: nothing to hide first
 
-  PTRSTATE(r.t, 0);  // right after the load: hides
+  PTRSTATE(r.t(), 0);  // right after the load: hides
   EXPECT_FALSE(d.Visible());
   EXPECT_EQ(d.Calls(2), 1u);
   const uint32_t shapes = d.Calls(9), shows = d.Calls(1);
-  PTRSTATE(r.t, 1);
-  PTRSTATE(r.t, 1);  // twice: one shape call and one show call
+  PTRSTATE(r.t(), 1);
+  PTRSTATE(r.t(), 1);  // twice: one shape call and one show call
   EXPECT_EQ(d.Calls(9), shapes + 1);
   EXPECT_EQ(d.Calls(1), shows + 1);
   EXPECT_TRUE(d.Visible());
@@ -100,15 +101,15 @@ TEST(ToolboxPointerFile, LoadInstallsTheRecordAndTheSwitchBringsItBack) {
   EXPECT_EQ(d.HotY(), 3);
   EXPECT_EQ(d.ScreenMask()[0], 0xFFFE);
 
-  PTRSTATE(r.t, 7);  // only recorded
-  EXPECT_EQ(r.t.pointer.switch_state, 7);
+  PTRSTATE(r.t(), 7);  // only recorded
+  EXPECT_EQ(r.t().pointer.switch_state, 7);
   EXPECT_TRUE(d.Visible());
 
   // A second load while the pointer shows hides it first: the counter stays balanced.
-  PTRSTATE(r.t, 1);
-  ASSERT_TRUE(LOADPTR(r.t, "HAND.PTR", block));
+  PTRSTATE(r.t(), 1);
+  ASSERT_TRUE(LOADPTR(r.t(), "HAND.PTR", block));
   EXPECT_EQ(d.ShowCounter(), 0);
-  PTRSTATE(r.t, 0);
+  PTRSTATE(r.t(), 0);
   EXPECT_EQ(d.ShowCounter(), -1);
 }
 
@@ -131,16 +132,16 @@ TEST(ToolboxPointerFile, BadFilesLeaveEverythingAsItWas) {
     ListDir dir;
     if (c.exists) dir.Write(c.name, c.bytes);
     Rig r(Variant::kDemo, {}, dir.Config());
-    r.t.pointer.kept_record = "kept";
+    r.t().pointer.kept_record = "kept";
     std::string block = "old", read = "old";
     uint16_t error = 0;
-    EXPECT_EQ(ReadPointerFile(r.t, c.name, read, error), c.fault);
+    EXPECT_EQ(ReadPointerFile(r.t(), c.name, read, error), c.fault);
     EXPECT_EQ(error != 0, c.fault == PointerFileFault::kRefused);
     EXPECT_EQ(read, "old");
-    EXPECT_FALSE(LOADPTR(r.t, c.name, block));
+    EXPECT_FALSE(LOADPTR(r.t(), c.name, block));
     EXPECT_EQ(block, "old");
-    EXPECT_EQ(r.t.pointer.kept_record, "kept");
-    EXPECT_EQ(r.t.pointer.switch_state, 0);
+    EXPECT_EQ(r.t().pointer.kept_record, "kept");
+    EXPECT_EQ(r.t().pointer.switch_state, 0);
     EXPECT_EQ(r.m().mouse.Calls(9) + r.m().mouse.Calls(1) + r.m().mouse.Calls(2), 0u);
     EXPECT_EQ(dir.Names().size(), c.exists ? 1u : 0u);  // nothing created
   }
@@ -150,16 +151,16 @@ TEST(ToolboxPointerFile, WriteThenReadGivesTheBlockBack) {
   ListDir dir;
   dir.Write("OLD.PTR", std::string(500, 'z'));
   Rig r(Variant::kPointerEditor, {}, dir.Config());
-  ASSERT_EQ(WritePointerFile(r.t, "OLD.PTR", Record43()), 0);
+  ASSERT_EQ(WritePointerFile(r.t(), "OLD.PTR", Record43()), 0);
   const std::string bytes = dir.Read("OLD.PTR");
   ASSERT_EQ(bytes.size(), 68u);  // the longer file is replaced whole
   EXPECT_EQ(bytes.substr(0, 66), Record43());
   EXPECT_EQ(bytes.substr(66), "\r\n");
   std::string block;
   uint16_t error = 0;
-  ASSERT_EQ(ReadPointerFile(r.t, "old.ptr", block, error), PointerFileFault::kNone);
+  ASSERT_EQ(ReadPointerFile(r.t(), "old.ptr", block, error), PointerFileFault::kNone);
   EXPECT_EQ(block, Record43());
-  EXPECT_NE(WritePointerFile(r.t, "CON.PTR", Record43()), 0);
+  EXPECT_NE(WritePointerFile(r.t(), "CON.PTR", Record43()), 0);
   EXPECT_FALSE(dir.Exists("CON.PTR"));
 }
 
@@ -171,9 +172,9 @@ TEST(ToolboxPointerFile, ReadOnlyPointerAndFontFilesLoad) {
     std::filesystem::permissions(dir.Path(name), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   Rig r(Variant::kDemo, {}, dir.Config());
   std::string block;
-  EXPECT_TRUE(LOADPTR(r.t, "HAND.PTR", block));
-  EXPECT_TRUE(LOADFONT(r.t));
-  EXPECT_EQ(r.t.text.font_buffer[8 * 'A' + 2], kBiosFont8x8[8 * 'A' + 2]);
+  EXPECT_TRUE(LOADPTR(r.t(), "HAND.PTR", block));
+  EXPECT_TRUE(LOADFONT(r.t()));
+  EXPECT_EQ(r.t().text.font_buffer[8 * 'A' + 2], kBiosFont8x8[8 * 'A' + 2]);
 }
 
 TEST(ToolboxFontFile, FillsTheBufferOrLeavesItAlone) {
@@ -194,13 +195,13 @@ TEST(ToolboxFontFile, FillsTheBufferOrLeavesItAlone) {
     ListDir dir;
     if (c.bytes != "-") dir.Write("STDFONT.REQ", c.bytes);
     Rig r(Variant::kPointerEditor, {}, dir.Config());
-    r.t.text.font_buffer.fill(0x18);
-    EXPECT_EQ(LOADFONT(r.t), c.loads);
-    EXPECT_EQ(r.t.text.font_buffer[8 * 'A'], c.loads ? 0xFF : 0x18);
-    EXPECT_EQ(r.t.text.font_buffer[8 * 'B'], c.loads ? 0x00 : 0x18);
+    r.t().text.font_buffer.fill(0x18);
+    EXPECT_EQ(LOADFONT(r.t()), c.loads);
+    EXPECT_EQ(r.t().text.font_buffer[8 * 'A'], c.loads ? 0xFF : 0x18);
+    EXPECT_EQ(r.t().text.font_buffer[8 * 'B'], c.loads ? 0x00 : 0x18);
     if (!c.loads) continue;
     // The text engine of this program draws from the buffer.
-    PUTTXT(r.t, "AB", 100, 50, 14);
+    PUTTXT(r.t(), "AB", 100, 50, 14);
     for (int y = 50; y < 58; ++y)
       for (int x = 109; x < 125; ++x) EXPECT_EQ(r.Px(x, y), x < 117 ? 14 : 0) << x << "," << y;
   }
@@ -213,15 +214,15 @@ TEST(ToolboxPointerFile, PictureEngineLeavesThePointerAsTheSwitchSays) {
     dir.Write("HAND.PTR", PointerFileRecord(Record43()));
     Rig r(Variant::kDemo, {}, dir.Config());
     std::string block;
-    ASSERT_TRUE(LOADPTR(r.t, "HAND.PTR", block));
-    PTRSTATE(r.t, state);
+    ASSERT_TRUE(LOADPTR(r.t(), "HAND.PTR", block));
+    PTRSTATE(r.t(), state);
     int16_t x1 = 10, y1 = 10, x2 = 100, y2 = 100, xorg = 10, yorg = 10, mode = 0;
-    PCXVIEW(r.t, std::string("NONE.PCX") + '\0', x1, y1, x2, y2, xorg, yorg, mode);
+    PCXVIEW(r.t(), std::string("NONE.PCX") + '\0', x1, y1, x2, y2, xorg, yorg, mode);
     EXPECT_EQ(mode, -1);
     EXPECT_EQ(r.m().mouse.Visible(), state == 1);
-    PTRSTATE(r.t, 0);
+    PTRSTATE(r.t(), 0);
     EXPECT_FALSE(r.m().mouse.Visible());
-    PTRSTATE(r.t, 1);
+    PTRSTATE(r.t(), 1);
     EXPECT_TRUE(r.m().mouse.Visible());
   }
 }
@@ -233,7 +234,7 @@ TEST(ToolboxClockTime, WaithsecWaitsItsHundredthsAcrossMidnight) {
     config.start_seconds = start;
     Rig r(Variant::kDemo, {}, config);
     const uint64_t before = r.m().clock.NowUs();
-    WAITHSEC(r.t, 25);
+    WAITHSEC(r.t(), 25);
     const uint64_t waited = r.m().clock.NowUs() - before;
     EXPECT_GE(waited, 250000u);
     EXPECT_LT(waited, 252000u);
@@ -242,8 +243,8 @@ TEST(ToolboxClockTime, WaithsecWaitsItsHundredthsAcrossMidnight) {
 
 TEST(ToolboxPointer, PtrwatchShowsThePositionUntilALeftClick) {
   Rig r(Variant::kPanelEditor, "move 123 45\nwait 3\ndown R\nwait 2\nup R\ndown L\nup L\n");
-  PTRWATCH(r.t);
-  EXPECT_EQ(r.t.m.mouse.Buttons() & 1, 1);
+  PTRWATCH(r.t());
+  EXPECT_EQ(r.t().m.mouse.Buttons() & 1, 1);
   int lit = 0;
   for (int y = 10; y < 18; ++y)
     for (int x = 19; x < 19 + 8 * 12; ++x) lit += r.Px(x, y) == 15;
