@@ -1,7 +1,6 @@
 // Interaction > MenuBar Definition on glyforge headless, and its slot table.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 namespace qvx {
 namespace {
 
-namespace fs = std::filesystem;
 using editor_rig::kInteraction;
 using editor_rig::Pick;
 
@@ -45,10 +43,7 @@ std::string Fields(const std::vector<std::string>& texts) {
 
 class MenuBarEditor : public editor_rig::EditorRun {
  protected:
-  void SetUp() override {
-    for (const char* name : {"HELPLEFT.ICO", "HELPRITE.ICO"})
-      Write(name, test::ReadFile((fs::path(QVX_SUITE_DATA_DIR) / name).string()));
-  }
+  void SetUp() override { Install({"HELPLEFT.ICO", "HELPRITE.ICO"}); }
   // Runs the script on a panel whose menu bar is `bar`, with one framed panel.
   const RunResult& RunOn(const std::string& bar, const std::string& script) {
     return Run(script, {}, "1", {}, [bar](Editor& e) {
