@@ -18,6 +18,5 @@ void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}
 void ICBDEFS(Designer&) {}
 void FUNCDEFS(Designer&) {}
-void MBARDEFS(Designer&, std::string&) {}
 
 }  // namespace qvx

@@ -235,6 +235,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   } else if (k == "MBARDEFS") {
     MBARDEFS(d, rt.tb.field.panel_menu_bar);
     SHOWPANL(rt, 0);
+    Pcopy(t, 0, 1);  // the clean copy with the new bar, for the next command to restore from
   }
   return true;
 }
