@@ -7,8 +7,6 @@ namespace qvx {
 void OPEN(Designer&) {}
 void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
-void ABOUT(Designer&) {}
-void SHELL(Designer&) {}
 void MOVE(Designer&) {}
 void INPCX(Designer&) {}
 void INGIF(Designer&) {}
@@ -20,6 +18,5 @@ void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}
 void ICBDEFS(Designer&) {}
 void FUNCDEFS(Designer&) {}
-void MBARDEFS(Designer&, std::string&) {}
 
 }  // namespace qvx

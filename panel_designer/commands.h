@@ -11,6 +11,9 @@ void SAVE(Designer& d);
 void RUNPANEL(Designer& d);
 void ABOUT(Designer& d);
 void SHELL(Designer& d);
+// The four EGA planes to and from KWZSAVE.BP1..4 (no command calls them).
+void SCRNSAVE(Designer& d);
+void SCRNLOAD(Designer& d);
 void MOVE(Designer& d);
 void INPCX(Designer& d);
 void INGIF(Designer& d);

@@ -18,9 +18,7 @@ struct Designer {
   PanelRuntime& rt;
 
   std::string command_table;  // the editor's own menu bar description
-  std::vector<std::string> panel_header = std::vector<std::string>(23);
   int16_t current_colour = 0;
-  int16_t second_colour = 17;
   int16_t marker_flag = 0;
 };
 
@@ -39,6 +37,8 @@ void EDITMAIN(Machine& m);
 void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop = {});
 
 void EDITLOOP(Designer& d);
+// The desktop frame, lower desktop, editor title and work area box.
+void DrawDesktop(Toolbox& t);
 void CLEAR(Designer& d);
 
 // The editor's menu bar description: File, Edit, Import, Graphics, Interaction.

@@ -20,16 +20,17 @@ namespace qvx {
 namespace {
 
 
-// A number field: its digits, zero-filled on the left to the width.
-std::string Field(int value, int16_t width) {
-  std::string s = std::to_string(value < 0 ? -value : value);
-  PADFIELD(s, "0", 0, width);
-  return s;
-}
-
 // Two-digit colour fields cannot hold codes 100-153; store the colour that
 // draws the same instead, so the line reads back as it looks.
-std::string ColourField(int code, int drawn_as) { return Field(code >= 100 ? drawn_as : code, 2); }
+int16_t StoredColour(int code, int drawn_as) { return int16_t(code >= 100 ? drawn_as : code); }
+
+Element Coded(ElementKind kind, std::array<int16_t, 7> v, std::string name = {}) {
+  Element e;
+  e.kind = kind;
+  e.v = v;
+  e.name = std::move(name);
+  return e;
+}
 
 void Append(Designer& d, const std::string& line) {
   PanelRuntime& rt = d.rt;
@@ -130,20 +131,20 @@ void DRAWBOX(Designer& d, int16_t kind) {
   RUBRBOX(d, y1, x1, cancel);
   if (cancel == 0) {
     const int16_t y2 = t.pointer.y, x2 = t.pointer.x, code = d.current_colour;
-    const std::string corners = Field(y1, 3) + Field(x1, 3) + Field(y2, 3) + Field(x2, 3) + Field(code, 3);
     if (kind >= 1 && kind <= 4) {
       int16_t br = 0, tl = 7;
       if (kind == 2) br = 7, tl = 0;
       if (kind == 3) br = 0, tl = 0;
       if (kind == 4) br = code, tl = code;
       SMLPANEL(t, y1, x1, y2, x2, code, br, tl);
-      Append(d, "02" + corners + ColourField(br, 16) + ColourField(tl, 16));
+      Append(d, WriteElementLine(Coded(ElementKind::kSmallPanel,
+                                       {y1, x1, y2, x2, code, StoredColour(br, 16), StoredColour(tl, 16)})));
     } else if (kind == 5) {
       SHADPANL(t, y1, x1, y2, x2, code);
-      Append(d, "04" + corners);
+      Append(d, WriteElementLine(Coded(ElementKind::kShadowPanel, {y1, x1, y2, x2, code})));
     } else if (kind == 6) {
       BEVLPANL(t, y1, x1, y2, x2, code);
-      Append(d, "05" + corners);
+      Append(d, WriteElementLine(Coded(ElementKind::kBevelPanel, {y1, x1, y2, x2, code})));
     }
   }
   Hide(t);
@@ -158,8 +159,7 @@ void TECHBOX(Designer& d) {
     const int16_t top = int16_t(y1 + 5), left = int16_t(x1 + 6);
     const int16_t bottom = int16_t(t.pointer.y - 5), right = int16_t(t.pointer.x - 6);
     BIGPANEL(t, top, left, bottom, right, d.current_colour, 0, 7);
-    Append(d, "03" + Field(top, 3) + Field(left, 3) + Field(bottom, 3) + Field(right, 3) +
-                  Field(d.current_colour, 3) + "0007");
+    Append(d, WriteElementLine(Coded(ElementKind::kFramedPanel, {top, left, bottom, right, d.current_colour, 0, 7})));
   }
   Hide(t);
   SHOWPANL(d.rt, 0);
@@ -184,7 +184,8 @@ void LINE(Designer& d) {
       const int code = d.current_colour;
       if (code <= 16) {
         t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, LineColour(code));
-        Append(d, "13" + Field(x1, 3) + Field(y1, 3) + Field(t.pointer.x, 3) + Field(t.pointer.y, 3) + Field(code, 2));
+        Append(d, WriteElementLine(
+                      Coded(ElementKind::kLine, {x1, y1, t.pointer.x, t.pointer.y, int16_t(code)})));
       } else if (code == 17) {
         t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, 12);
       }
@@ -216,8 +217,8 @@ void CIRCLE(Designer& d) {
       Hide(t);
       t.m.gfx.Circle(cx, cy, radius, LineColour(d.current_colour));
       Arrow(t);
-      Append(d, "14" + Field(cx, 3) + Field(cy, 3) + Field(radius, 3) +
-                    ColourField(d.current_colour, LineColour(d.current_colour)));
+      Append(d, WriteElementLine(Coded(ElementKind::kCircle,
+                                       {cx, cy, radius, StoredColour(d.current_colour, LineColour(d.current_colour))})));
       break;
     }
   }
@@ -242,7 +243,7 @@ void PAINT(Designer& d) {
       const int code = d.current_colour;
       if (code > 15) break;
       t.m.gfx.Paint(t.pointer.x, t.pointer.y, code, code);
-      Append(d, "01" + Field(t.pointer.x, 3) + Field(t.pointer.y, 3) + Field(code, 2));
+      Append(d, WriteElementLine(Coded(ElementKind::kPaint, {t.pointer.x, t.pointer.y, int16_t(code)})));
       break;
     }
   }
@@ -266,17 +267,17 @@ void TEXT(Designer& d) {
   WAITUP(t);
   Hide(t);
   const int16_t width = int16_t((640 - x0) / 8);
-  d.second_colour = 17;
+  d.rt.second_colour = 17;
   for (;;) {
     std::string text;
     std::string valid;
     int16_t error_flag = 0, esc = 0, exit_code = 0, function_key = 0;
-    TEXTEDIT(t, int16_t(line_y - 8), int16_t(x0 + 8), width, 0, "000000000000", d.second_colour, error_flag, esc,
+    TEXTEDIT(t, int16_t(line_y - 8), int16_t(x0 + 8), width, 0, "000000000000", d.rt.second_colour, error_flag, esc,
              exit_code, function_key, text, valid);
     if (text.find_first_not_of(' ') != std::string::npos) {
       line_y = int16_t(line_y - 7);
-      Append(d, "12" + text + "\xBA" + Field(x0, 3) + Field(line_y, 3) +
-                    ColourField(d.current_colour, d.current_colour & 15));
+      Append(d, WriteElementLine(Coded(ElementKind::kText,
+                                       {x0, line_y, StoredColour(d.current_colour, d.current_colour & 15)}, text)));
       Hide(t);
       PUTTXT(t, text, x0, line_y, d.current_colour);
     }
@@ -291,6 +292,12 @@ void TEXT(Designer& d) {
 void SIZZLE(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
+  // The line and the sparkler entry go in together or not at all: with
+  // either list full the command is refused.
+  if (rt.sparkler_count + 1 >= int16_t(rt.sparklers.size()) || rt.element_count >= int16_t(rt.elements.size())) {
+    t.m.Beep();
+    return;
+  }
   std::vector<int16_t> saved(16 * 21);
   bool drawn = false;
   int16_t px = 0, py = 0;
@@ -300,12 +307,10 @@ void SIZZLE(Designer& d) {
     const int16_t x = t.pointer.x, y = t.pointer.y;
     if (x < 11 || x > 627 || y < 25 || y > 322) continue;
     if (buttons == 1) {
-      const std::string line = "SET SPARKLER( " + std::to_string(x) + ", " + std::to_string(y) + ")";
+      const std::string line = SparklerLine(x, y);
       Append(d, line);
-      if (rt.sparkler_count + 1 < int16_t(rt.sparklers.size())) {
-        ++rt.sparkler_count;
-        rt.sparklers[size_t(rt.sparkler_count)] = line.substr(14, 8);
-      }
+      ++rt.sparkler_count;
+      rt.sparklers[size_t(rt.sparkler_count)] = line.substr(14, 8);
       break;
     }
     if (drawn) t.m.gfx.Put(px - 10, py - 25, std::span<const int16_t>(saved), PutAction::kPset);

@@ -6,6 +6,7 @@
 #include "panel_designer/designer.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
+#include "platform/basic/strings.h"
 #include "toolbox/fill.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
@@ -15,10 +16,6 @@
 namespace qvx {
 
 namespace {
-
-constexpr char kMenuTitle = '\xBA';
-constexpr char kMenuItem = '\xB3';
-constexpr char kKeywordMark = '\xB1';
 
 struct MenuItem {
   const char* menu;
@@ -73,19 +70,16 @@ constexpr MenuItem kCommandTable[] = {
 
 void Pcopy(Toolbox& t, int from, int to) { t.m.gfx.Pcopy(from, to); }
 
-void WorkAreaBox(Toolbox& t) { SMLPANEL(t, 34, 5, 342, 635, 8, 7, 0); }
+void WorkAreaBox(Toolbox& t) { SMLPANEL(t, kWorkBoxTop, kWorkBoxLeft, kWorkBoxBottom, kWorkBoxRight, 8, 7, 0); }
 
 void Print(Toolbox& t, const std::string& text) {
   t.m.gfx.Locate(1, 1);
   t.m.gfx.Print(text);
 }
 
-// BASIC prints a number with a sign position: a blank before a positive one.
-std::string NumberText(int v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
-
 uint32_t QueryKitMemory(Machine& m) {
   std::array<uint8_t, 8> pack{};
-  pack[0] = 3;
+  pack[0] = kit_function::kMemory;
   m.dbkit.Call(pack);
   uint32_t bytes = 0;
   std::memcpy(&bytes, pack.data() + 4, 4);  // little-endian like the kit
@@ -108,6 +102,8 @@ bool ReadMarkerFile(Toolbox& t) {
   return one;
 }
 
+}  // namespace
+
 void DrawDesktop(Toolbox& t) {
   BIGPANEL(t, 1, 1, 348, 638, 9, 7, 0);
   SMLPANEL(t, 16, 0, 349, 639, 8, 7, 0);
@@ -116,23 +112,13 @@ void DrawDesktop(Toolbox& t) {
   WorkAreaBox(t);
 }
 
-}  // namespace
-
 std::string CommandKeywordTable() {
-  std::string bar;
-  const char* menu = nullptr;
+  std::vector<MenuBarMenu> menus;
   for (const MenuItem& item : kCommandTable) {
-    if (!menu || std::strcmp(menu, item.menu) != 0) {
-      menu = item.menu;
-      bar += kMenuTitle;
-      bar += menu;
-    }
-    bar += kMenuItem;
-    bar += item.caption;
-    bar += kKeywordMark;
-    bar += item.keyword;
+    if (menus.empty() || menus.back().title != item.menu) menus.push_back({item.menu, {}});
+    menus.back().items.push_back({item.caption, item.keyword});
   }
-  return bar;
+  return WriteMenuBar(menus);
 }
 
 void CLEAR(Designer& d) {
@@ -249,6 +235,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   } else if (k == "MBARDEFS") {
     MBARDEFS(d, rt.tb.field.panel_menu_bar);
     SHOWPANL(rt, 0);
+    Pcopy(t, 0, 1);  // the clean copy with the new bar, for the next command to restore from
   }
   return true;
 }
@@ -303,13 +290,14 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
     }
   }
   std::array<uint8_t, 14> init{};
-  init[4] = 3;
+  init[0] = kit_function::kInit;
+  init[4] = 3;  // the value that follows the status
   if (const uint16_t status = m.dbkit.Call(init)) {
-    Print(t, NumberText(status));
+    Print(t, STR(int32_t(status)));
     m.Exit(0);
   }
   std::array<uint8_t, 4> exit_pack{};
-  exit_pack[0] = 2;
+  exit_pack[0] = kit_function::kExit;
   m.dbkit.Call(exit_pack);
 
   STOPMOD(t);
@@ -323,20 +311,8 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
   CLEAR(d);
 
   MOUSECHK(t);
-  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  MOUSCALL(t, ax, bx, cx, dx);
-  ax = 7, bx = 0, cx = 0, dx = 640;
-  MOUSCALL(t, ax, bx, cx, dx);
-  ax = 8, bx = 0, cx = 0, dx = 350;
-  MOUSCALL(t, ax, bx, cx, dx);
-
-  std::string image;
-  int16_t hot_x = 0, hot_y = 0;
-  PTRBUSY(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer.shapes[2]);
-  MOUSEPTR(t, 3);
-  PTRARROW(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer.shapes[1]);
+  MouseSetUp(t);
+  FillPointerShapes(t);
   LOADSPRK(t);
   MOUSEPTR(t, 0);
 

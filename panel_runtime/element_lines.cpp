@@ -1,5 +1,7 @@
 #include "panel_runtime/element_lines.h"
 
+#include <algorithm>
+
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
 
@@ -179,6 +181,65 @@ Element ReadElementLine(std::string_view s) {
     return Make(ElementKind::kCircle, false, {Field(s, 3, 3), Field(s, 6, 3), Field(s, 9, 3), Field(s, 12, 2)});
   return Make(ElementKind::kNothing);
 }
+
+std::string NumberField(int value, int width) {
+  std::string s = std::to_string(value < 0 ? 0 : value);
+  PADFIELD(s, "0", 0, int16_t(width));
+  return s;
+}
+
+std::string NameField(std::string_view name, int width) {
+  std::string s(name);
+  PADFIELD(s, " ", 1, int16_t(width));
+  return s;
+}
+
+namespace {
+
+std::string OriginField(int value) {
+  value = std::clamp(value, -999, 999);
+  return (value < 0 ? "-" : "+") + NumberField(value < 0 ? -value : value, 3);
+}
+
+std::string Corners(const Element& e) {
+  return NumberField(e.v[0], 3) + NumberField(e.v[1], 3) + NumberField(e.v[2], 3) + NumberField(e.v[3], 3) +
+         NumberField(e.v[4], 3);
+}
+
+}  // namespace
+
+std::string WriteElementLine(const Element& e) {
+  const auto& v = e.v;
+  switch (e.kind) {
+    case ElementKind::kPaint: return "01" + NumberField(v[0], 3) + NumberField(v[1], 3) + NumberField(v[2], 2);
+    case ElementKind::kSmallPanel: return "02" + Corners(e) + NumberField(v[5], 2) + NumberField(v[6], 2);
+    case ElementKind::kFramedPanel: return "03" + Corners(e) + NumberField(v[5], 2) + NumberField(v[6], 2);
+    case ElementKind::kShadowPanel: return "04" + Corners(e);
+    case ElementKind::kBevelPanel: return "05" + Corners(e);
+    case ElementKind::kIcon: return "08" + NameField(e.name) + NumberField(v[1], 3) + NumberField(v[0], 3);
+    case ElementKind::kPcxPicture:
+    case ElementKind::kGifPicture:
+      return (e.kind == ElementKind::kPcxPicture ? "09" : "10") + NameField(e.name) + NumberField(v[0], 3) +
+             NumberField(v[1], 3) + NumberField(v[2], 3) + NumberField(v[3], 3) + OriginField(v[4]) +
+             OriginField(v[5]) + NumberField(v[6], 1);
+    case ElementKind::kMusic:
+      return "11" + NameField(e.name) + NumberField(v[0], 1) + NumberField(v[1], 1) + NumberField(v[2], 1);
+    case ElementKind::kText:
+      return "12" + e.name + std::string(kTextEnd) + NumberField(v[0], 3) + NumberField(v[1], 3) +
+             NumberField(v[2], 2);
+    case ElementKind::kLine:
+      return "13" + NumberField(v[0], 3) + NumberField(v[1], 3) + NumberField(v[2], 3) + NumberField(v[3], 3) +
+             NumberField(v[4], 2);
+    case ElementKind::kCircle:
+      return "14" + NumberField(v[0], 3) + NumberField(v[1], 3) + NumberField(v[2], 3) + NumberField(v[3], 2);
+    case ElementKind::kNothing:
+    case ElementKind::kNoop:
+    case ElementKind::kSparkler: break;
+  }
+  return {};
+}
+
+std::string SparklerLine(int16_t x, int16_t y) { return "SET SPARKLER(" + STR(x) + "," + STR(y) + ")"; }
 
 void PADFIELD(std::string& text, const std::string& fill, int16_t side, int16_t width) {
   const size_t first = text.find_first_not_of(' ');

@@ -58,6 +58,21 @@ struct Element {
 // Any input is safe: missing fields count as 0, nothing is read outside it.
 Element ReadElementLine(std::string_view line);
 
+// The coded line of an element (never a source form): the code, numbers
+// zero-padded to their columns, names blank-padded to 8, origins as a sign
+// and 3 digits (held within -999..999, which is all 4 columns can say).
+// A number too wide for its columns keeps its digits, as PADFIELD never
+// cuts; a negative one where the columns have no sign is written as 0.
+// Nothing is written for kNothing, kNoop and kSparkler (see SparklerLine).
+std::string WriteElementLine(const Element& e);
+
+// The fields of coded lines and definition records.
+std::string NumberField(int value, int width);
+std::string NameField(std::string_view name, int width = 8);
+
+// "SET SPARKLER(" x "," y ")", each number as STR$ writes it.
+std::string SparklerLine(int16_t x, int16_t y);
+
 // PADFIELD: trims blanks off both ends, then pads with the first character
 // of `fill` up to `width`, on the right for side 1, on the left for side 0
 // (other sides and an empty fill: trimming only). Longer texts are not cut.

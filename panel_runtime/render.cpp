@@ -63,7 +63,7 @@ void Picture(PanelRuntime& rt, const Element& e) {
     x1 = kWorkBoxLeft + 1, y1 = kWorkBoxTop + 1, x2 = kWorkBoxRight - 1, y2 = kWorkBoxBottom - 1;
     ox = 0, oy = kWorkBoxTop + 1, mode = 0;
   }
-  std::string name = rt.media_prefix + e.name;
+  std::string name = rt.tb.dirs.media + e.name;
   if (e.kind == ElementKind::kPcxPicture) {
     name += ".PCX";
     name += '\0';
@@ -81,7 +81,7 @@ void Picture(PanelRuntime& rt, const Element& e) {
 void Music(PanelRuntime& rt, const Element& e) {
   int16_t once = e.v[0], loop = e.v[1], stop = e.v[2];
   rt.music_flags = {once, loop, stop};
-  std::string name = rt.media_prefix + e.name + ".MOD";
+  std::string name = rt.tb.dirs.media + e.name + ".MOD";
   name += '\0';
   PLAYMOD(rt.tb, name, once, loop, stop);
 }

@@ -55,8 +55,7 @@ struct PanelRuntime {
   // flags; a music element the renderer plays stores its flags here.
   std::string music_name;
   std::array<int16_t, 3> music_flags{};
-  // Put in front of picture and tune file names (empty: current directory).
-  std::string media_prefix;
+  // Picture and tune names take the toolbox's media directory (tb.dirs.media).
   int16_t record_length = 0;
 
   // DBACCESS between calls: the handles of the open data and index files,
@@ -69,6 +68,18 @@ struct PanelRuntime {
     int32_t found_record = 0;
     int16_t remote = 0;
   } db;
+
+  // The second current colour: the field-box colour handed to the text
+  // entry field (17 = no box); the dialogs, the test run and Graphics >
+  // Text set it.
+  int16_t second_colour = 17;
+
+  // What the panel file keeps besides the lists: the save dialog's field
+  // values remembered for the next Save (1 panel name, 2 next-panel name),
+  // the next-panel name and the two link options (1 = pop back).
+  std::vector<std::string> panel_header = std::vector<std::string>(23);
+  std::string next_panel_name;
+  std::array<int16_t, 2> link_options{};
 };
 
 }  // namespace qvx

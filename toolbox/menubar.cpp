@@ -13,13 +13,6 @@ namespace qvx {
 
 namespace {
 
-constexpr char kTitleMark = '\xBA';
-constexpr char kItemMark = '\xB3';
-constexpr char kKeywordMark = '\xB1';
-constexpr int kMaxMenus = 19;
-constexpr int kMaxItems = 21;
-constexpr size_t kKeywordLength = 21;
-
 struct Item {
   std::string caption;
   std::string keyword;
@@ -27,7 +20,7 @@ struct Item {
 };
 
 struct Menu {
-  std::array<Item, kMaxItems + 1> items{};  // 1..21
+  std::array<Item, kMenuBarItems + 1> items{};  // 1..21
 };
 
 struct Bar {
@@ -38,40 +31,10 @@ struct Bar {
 
 Bar Parse(const std::string& d, int16_t left) {
   Bar bar;
-  int item = 1;
-  bool menu_full = true;  // items before the first title have nowhere to go
-  const size_t n = d.size();
-  for (size_t p = 0; p + 2 < n; ++p) {
-    if (d[p] == kTitleMark) {
-      // The marker is looked for in the p + 20 characters from the title
-      // marker at the 1-based position p (here p + 1): at least 21, so a
-      // title of 19 characters is still taken.
-      const size_t window_end = std::min(n, p + (p + 1) + 20);
-      const size_t item_at = d.find(kItemMark, p);
-      if (item_at == std::string::npos || item_at >= window_end) continue;
-      if (int(bar.menus.size()) >= kMaxMenus) {
-        menu_full = true;
-        continue;
-      }
-      bar.title_line += " " + d.substr(p + 1, item_at - p - 1) + " ";
-      bar.menus.emplace_back();
-      item = 1;
-      menu_full = false;
-    } else if (d[p] == kItemMark) {
-      if (menu_full || item > kMaxItems) continue;
-      size_t mark = d.find(kKeywordMark, p + 1);
-      size_t end = d.find_first_of(std::string{kItemMark, kTitleMark}, p + 1);
-      if (end == std::string::npos) end = n;
-      Item& it = bar.menus.back().items[size_t(item)];
-      if (mark == std::string::npos || mark > end) {
-        it.caption = d.substr(p + 1, end - p - 1);
-        it.keyword.clear();
-      } else {
-        it.caption = d.substr(p + 1, mark - p - 1);
-        it.keyword = d.substr(mark + 1, std::min(end - mark - 1, kKeywordLength));
-      }
-      ++item;
-    }
+  for (const MenuBarMenu& read : ReadMenuBar(d)) {
+    bar.title_line += " " + read.title + " ";
+    Menu& menu = bar.menus.emplace_back();
+    for (size_t i = 0; i < read.items.size(); ++i) menu.items[i + 1] = {read.items[i].caption, read.items[i].keyword};
   }
   bar.borders.push_back(left + 3);
   size_t from = 0;
@@ -156,6 +119,15 @@ class Tracker {
     PUTTXT(t_, it.caption, pushed ? int16_t(tx + 1) : tx, pushed ? int16_t(ty + 1) : ty, 15);
   }
 
+  // The pull-down stays on the screen for the caller to redraw, but its
+  // save block goes back to DOS: kept, a few bails would leave no memory
+  // for the next pull-down's block.
+  bool Bail(std::string& result) {
+    FreeSaveBlock(t_, handle_);
+    result = "BAIL!";
+    return true;
+  }
+
   // True when the call ends (a choice or "BAIL!"), with `result` set.
   bool Open(size_t k, std::string& result) {
     const Menu& menu = bar_.menus[k - 1];
@@ -169,7 +141,7 @@ class Tracker {
              15, 0);
     w_ = 0;
     n_ = 0;
-    for (int i = 1; i <= kMaxItems; ++i) {
+    for (int i = 1; i <= kMenuBarItems; ++i) {
       const Item& it = menu.items[size_t(i)];
       if (int(it.caption.size()) > w_) w_ = int(it.caption.size());
       if (!it.caption.empty()) n_ = i;
@@ -182,7 +154,7 @@ class Tracker {
     Block(box_bottom, x0_ + 2, box_bottom + 2, x0_ + 8 * w_ + 16, 0);
     Block(top_ + 32, box_right, box_bottom, x0_ + 8 * w_ + 16, 0);
     Block(top_ + 30, box_right, top_ + 32, box_right, 0);
-    for (int i = 1; i <= kMaxItems; ++i) {
+    for (int i = 1; i <= kMenuBarItems; ++i) {
       const Item& it = menu.items[size_t(i)];
       if (it.caption.empty()) continue;
       if (it.divider()) {
@@ -198,16 +170,10 @@ class Tracker {
     const long start = std::lround(t_.m.clock.SecondsSinceMidnight() * 100);
     do {
       Poll();
-      if (InCloseBox()) {
-        result = "BAIL!";
-        return true;
-      }
+      if (InCloseBox()) return Bail(result);
     } while (std::lround(t_.m.clock.SecondsSinceMidnight() * 100) - start < 25 && x_ >= x0_ && x_ <= box_right);
     Poll();
-    if (InCloseBox()) {
-      result = "BAIL!";
-      return true;
-    }
+    if (InCloseBox()) return Bail(result);
     if (buttons_ == 1)
       choosing_ = 0;
     else if (buttons_ == 0)
@@ -262,6 +228,50 @@ class Tracker {
 };
 
 }  // namespace
+
+std::vector<MenuBarMenu> ReadMenuBar(const std::string& d) {
+  std::vector<MenuBarMenu> menus;
+  bool menu_full = true;  // items before the first title have nowhere to go
+  const size_t n = d.size();
+  for (size_t p = 0; p + 2 < n; ++p) {
+    if (d[p] == kMenuTitleMark) {
+      // The marker is looked for in the p + 20 characters from the title
+      // marker at the 1-based position p (here p + 1): at least 21, so a
+      // title of 19 characters is still taken.
+      const size_t window_end = std::min(n, p + (p + 1) + 20);
+      const size_t item_at = d.find(kMenuItemMark, p);
+      if (item_at == std::string::npos || item_at >= window_end) continue;
+      if (int(menus.size()) >= kMenuBarMenus) {
+        menu_full = true;
+        continue;
+      }
+      menus.push_back({d.substr(p + 1, item_at - p - 1), {}});
+      menu_full = false;
+    } else if (d[p] == kMenuItemMark) {
+      if (menu_full || int(menus.back().items.size()) >= kMenuBarItems) continue;
+      const size_t mark = d.find(kMenuKeywordMark, p + 1);
+      size_t end = d.find_first_of(std::string{kMenuItemMark, kMenuTitleMark}, p + 1);
+      if (end == std::string::npos) end = n;
+      MenuBarItem& it = menus.back().items.emplace_back();
+      if (mark == std::string::npos || mark > end) {
+        it.caption = d.substr(p + 1, end - p - 1);
+      } else {
+        it.caption = d.substr(p + 1, mark - p - 1);
+        it.keyword = d.substr(mark + 1, std::min(end - mark - 1, kMenuKeywordLength));
+      }
+    }
+  }
+  return menus;
+}
+
+std::string WriteMenuBar(const std::vector<MenuBarMenu>& menus) {
+  std::string d;
+  for (const MenuBarMenu& menu : menus) {
+    d += kMenuTitleMark + menu.title;
+    for (const MenuBarItem& item : menu.items) d += kMenuItemMark + item.caption + kMenuKeywordMark + item.keyword;
+  }
+  return d;
+}
 
 void MENUBAR(Toolbox& t, const std::string& description, int16_t top, int16_t left, int16_t, int16_t right,
              int16_t mode, std::string& result) {

@@ -174,6 +174,43 @@ TEST(ElementLine, DrawsWithTheRoutineItNames) {
   }
 }
 
+TEST(ElementLine, WriterRoundTrips) {
+  // Each coded line as the designer writes it: its exact text and length,
+  // and the element it reads back as.
+  struct Case {
+    const char* label;
+    Element e;
+    std::string line;
+  } cases[] = {
+      {"paint", E(K::kPaint, false, {320, 200, 4}), "0132020004"},
+      {"small panel", E(K::kSmallPanel, false, {34, 5, 342, 635, 8, 7, 0}), "020340053426350080700"},
+      {"framed panel", E(K::kFramedPanel, false, {105, 106, 145, 194, 123, 0, 7}), "031051061451941230007"},
+      {"shadow panel", E(K::kShadowPanel, false, {50, 60, 70, 80, 153}), "0405006007008015" "3"},
+      {"bevel panel", E(K::kBevelPanel, false, {1, 2, 3, 4, 5}), "05001002003004005"},
+      {"icon: y before x", E(K::kIcon, false, {100, 40}, "KWZICON1"), "08KWZICON1040100"},
+      {"icon: short name padded", E(K::kIcon, false, {7, 8}, "MOON"), "08MOON    008007"},
+      {"PCX with signed origins", E(K::kPcxPicture, false, {6, 35, 634, 341, -6, 35, 3}, "SUNSET"),
+       "09SUNSET  006035634341-006+0353"},
+      {"GIF", E(K::kGifPicture, false, {6, 35, 634, 341, 0, 35, 0}, "PLANET"), "10PLANET  006035634341+000+0350"},
+      {"music", E(K::kMusic, false, {1, 0, 0}, "QUORZONE"), "11QUORZONE100"},
+      {"text", E(K::kText, false, {45, 60, 15}, "Hello, board"), "12Hello, board" + kMark + "04506015"},
+      {"line", E(K::kLine, false, {6, 35, 634, 341, 12}), "1300603563434112"},
+      {"circle", E(K::kCircle, false, {320, 180, 50, 14}), "1432018005014"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(WriteElementLine(c.e), c.line);
+    EXPECT_EQ(ReadElementLine(c.line), c.e);
+  }
+  // Origins beyond what 4 columns hold stay at the edge of the range.
+  EXPECT_EQ(WriteElementLine(E(K::kGifPicture, false, {0, 0, 0, 0, -1200, 1500, 0}, "X")).substr(22, 8), "-999+999");
+  // Lines that have no coded form.
+  EXPECT_EQ(WriteElementLine(E(K::kNoop, false)), "");
+  EXPECT_EQ(WriteElementLine(E(K::kSparkler, false)), "");
+  EXPECT_EQ(SparklerLine(320, 200), "SET SPARKLER( 320, 200)");
+  EXPECT_EQ(ReadElementLine(SparklerLine(320, 200)).kind, K::kSparkler);
+}
+
 TEST(Padfield, TrimsThenPadsOnTheSideAsked) {
   struct Case {
     const char* label;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "tests/panel_runtime/runtime_rig.h"
+#include "tests/support/scratch.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {
 namespace {
 
 using test::RuntimeRig;
+using test::ScratchDir;
 
 // A screen with something on both pages, so that what comes back shows.
 void Scenery(RuntimeRig& rig) {
@@ -23,10 +25,8 @@ void Scenery(RuntimeRig& rig) {
 // The notice as the user sees it: drawn over the screen, closed with a
 // click on Acknowledge, the screen put back and page 1 left holding it.
 TEST(NoticeBox, AcknowledgedWithAClickOnTheButton) {
-  RuntimeRig rig(
-      "move 20 20\n"
-      "shot notice.png\n"
-      "click 300 175\n");
+  ScratchDir shots;
+  RuntimeRig rig("move 20 20\nshot " + shots.Path("notice.png") + "\nclick 300 175\n");
   Scenery(rig);
   std::vector<uint8_t> before = rig.Screen();
   NOTICEBOX(rig.t(), "The profile database", "could not be read.", "", "Press Acknowledge.");
@@ -43,7 +43,8 @@ TEST(NoticeBox, ShowsTheFirst35CharactersOfALine) {
   const std::string line35 = "12345678901234567890123456789012345";
   std::string shots[2];
   for (int i = 0; i < 2; ++i) {
-    RuntimeRig rig("move 20 20\nshot n.png\nclick 300 175\n");
+    ScratchDir shot;
+    RuntimeRig rig("move 20 20\nshot " + shot.Path("n.png") + "\nclick 300 175\n");
     NOTICEBOX(rig.t(), i ? line35 + "TOO LONG" : line35, "", "", i ? line35 + "!" : line35);
     shots[i] = test::ReadFile(rig.host().Shots()[0]);
   }

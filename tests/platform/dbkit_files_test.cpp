@@ -318,12 +318,7 @@ TEST_F(KitFiles, IndependentReaderReadsOurFile) {
             "deleted ['Gone', 'Hull', 5]\n");
 }
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(QVX_TEST_DATA_DIR) + "/dbf/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Fixture(const std::string& name) { return test::ReadFile(std::string(QVX_TEST_DATA_DIR) + "/dbf/" + name); }
 
 // Files that python3-dbf and shapelib wrote (tools/make_dbf_fixtures.sh):
 // an index built over them finds the records that are not deleted.

@@ -2,19 +2,17 @@
 // The database kit over a scratch folder, driven through its call packs the
 // way a program drives it: names, records and keys in the PC's memory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/dbkit/dbkit.h"
 #include "platform/dbkit/packs.h"
 #include "platform/dos/dos.h"
+#include "tests/support/scratch.h"
 
 namespace qvx::test {
 
@@ -34,17 +32,10 @@ class KitRig {
   static constexpr uint16_t kName = 0x0000, kExpression = 0x0100, kDescriptors = 0x0200, kKey = 0x3000,
                             kRecord = 0x4000;
 
-  KitRig() {
-    std::string tmpl = (fs::temp_directory_path() / "qvx_kit_XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) ADD_FAILURE() << "no scratch folder";
-    dir_ = tmpl;
-    Boot();
-  }
+  KitRig() { Boot(); }
   ~KitRig() {
-    kit_.reset();
+    kit_.reset();  // what it still holds goes to the disk before the folder goes
     dos_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   KitRig(const KitRig&) = delete;
   KitRig& operator=(const KitRig&) = delete;
@@ -61,18 +52,10 @@ class KitRig {
   Dos& dos() { return *dos_; }
   DbKit& kit() { return *kit_; }
   Memory& memory() { return memory_; }
-  const fs::path& dir() const { return dir_; }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  const fs::path& dir() const { return dir_.path(); }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  void Put(const std::string& name, const std::string& bytes) { dir_.Write(name, bytes); }
+  std::string Get(const std::string& name) const { return dir_.Read(name); }
 
   // --- packs
   uint16_t Call(std::vector<uint8_t>& pack) { return kit_->Call(pack); }
@@ -178,8 +161,7 @@ class KitRig {
 
  private:
   void Boot() {
-    DosConfig config;
-    config.host_directory = dir_.string();
+    DosConfig config = dir_.Config().dos;
     config.free_memory_bytes = 64 * 1024;
     dos_ = std::make_unique<Dos>(memory_, config);
     kit_ = std::make_unique<DbKit>(*dos_);
@@ -188,7 +170,7 @@ class KitRig {
     EXPECT_EQ(Call(init), 0);
   }
 
-  fs::path dir_;
+  ScratchDir dir_;
   Memory memory_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<DbKit> kit_;
