@@ -17,7 +17,6 @@ void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}
 void ICBDEFS(Designer&) {}
 void FUNCDEFS(Designer&) {}
-void MBARDEFS(Designer&, std::string&) {}
 void DRAGICON(Designer&) {}
 
 }  // namespace qvx

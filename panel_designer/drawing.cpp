@@ -292,6 +292,12 @@ void TEXT(Designer& d) {
 void SIZZLE(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
+  // The line and the sparkler entry go in together or not at all: with
+  // either list full the command is refused.
+  if (rt.sparkler_count + 1 >= int16_t(rt.sparklers.size()) || rt.element_count >= int16_t(rt.elements.size())) {
+    t.m.Beep();
+    return;
+  }
   std::vector<int16_t> saved(16 * 21);
   bool drawn = false;
   int16_t px = 0, py = 0;
@@ -303,10 +309,8 @@ void SIZZLE(Designer& d) {
     if (buttons == 1) {
       const std::string line = SparklerLine(x, y);
       Append(d, line);
-      if (rt.sparkler_count + 1 < int16_t(rt.sparklers.size())) {
-        ++rt.sparkler_count;
-        rt.sparklers[size_t(rt.sparkler_count)] = line.substr(14, 8);
-      }
+      ++rt.sparkler_count;
+      rt.sparklers[size_t(rt.sparkler_count)] = line.substr(14, 8);
       break;
     }
     if (drawn) t.m.gfx.Put(px - 10, py - 25, std::span<const int16_t>(saved), PutAction::kPset);

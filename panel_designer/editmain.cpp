@@ -235,6 +235,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   } else if (k == "MBARDEFS") {
     MBARDEFS(d, rt.tb.field.panel_menu_bar);
     SHOWPANL(rt, 0);
+    Pcopy(t, 0, 1);  // the clean copy with the new bar, for the next command to restore from
   }
   return true;
 }
@@ -310,20 +311,8 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
   CLEAR(d);
 
   MOUSECHK(t);
-  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  MOUSCALL(t, ax, bx, cx, dx);
-  ax = 7, bx = 0, cx = 0, dx = 640;
-  MOUSCALL(t, ax, bx, cx, dx);
-  ax = 8, bx = 0, cx = 0, dx = 350;
-  MOUSCALL(t, ax, bx, cx, dx);
-
-  std::string image;
-  int16_t hot_x = 0, hot_y = 0;
-  PTRBUSY(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer.shapes[2]);
-  MOUSEPTR(t, 3);
-  PTRARROW(image, hot_x, hot_y);
-  SETPTR(image, hot_x, hot_y, t.pointer.shapes[1]);
+  MouseSetUp(t);
+  FillPointerShapes(t);
   LOADSPRK(t);
   MOUSEPTR(t, 0);
 

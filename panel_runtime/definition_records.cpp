@@ -10,7 +10,7 @@ namespace {
 
 // A text in its column: blank-padded, and cut so that the columns after it
 // stay where they are.
-std::string Text(std::string_view s, Column c) {
+std::string Text(std::string_view s, RecordColumn c) {
   std::string t = LEFT(s, c.width);
   t.resize(size_t(c.width), ' ');
   return t;
@@ -18,7 +18,7 @@ std::string Text(std::string_view s, Column c) {
 
 // A number in its column: zero-padded; one too wide keeps its first digits
 // (a pair colour of 135 in two columns gives 13).
-std::string Number(int value, Column c) { return LEFT(NumberField(value, c.width), c.width); }
+std::string Number(int value, RecordColumn c) { return LEFT(NumberField(value, c.width), c.width); }
 
 // The character `n`th from the end (1 = the last), blank when the record is
 // shorter.
@@ -34,9 +34,9 @@ char Digit(int16_t v) { return char('0' + (v < 0 ? -v : v) % 10); }
 
 }  // namespace
 
-std::string ColumnText(std::string_view record, Column c) { return MID(record, c.first, c.width); }
+std::string ColumnText(std::string_view record, RecordColumn c) { return MID(record, c.first, c.width); }
 
-int16_t ColumnNumber(std::string_view record, Column c) { return IntVal(ColumnText(record, c)); }
+int16_t ColumnNumber(std::string_view record, RecordColumn c) { return IntVal(ColumnText(record, c)); }
 
 void PutColumns(std::string& record, int first, std::string_view text) {
   if (first < 1) return;

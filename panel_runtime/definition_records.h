@@ -37,13 +37,13 @@
 
 namespace qvx {
 
-struct Column {
+struct RecordColumn {
   int first;  // 1-based
   int width;
 };
 
 namespace field_columns {
-constexpr Column kName{1, 15}, kNumber{16, 3}, kColour{19, 2}, kSpare1{21, 2}, kWidth{23, 2}, kX{25, 3}, kY{28, 3},
+constexpr RecordColumn kName{1, 15}, kNumber{16, 3}, kColour{19, 2}, kSpare1{21, 2}, kWidth{23, 2}, kX{25, 3}, kY{28, 3},
     kPreEntry{31, 15}, kPostEntry{46, 15}, kValidEntries{61, 20}, kSpare2{81, 8}, kLookupFile{89, 8},
     kLookupEntry{97, 15}, kLookupTrigger{112, 15};
 constexpr int kFormColumns = 126;  // the fields' part
@@ -51,23 +51,23 @@ constexpr int kFlags = 14;         // key, not-in-record, 12 options
 }  // namespace field_columns
 
 namespace switch_columns {
-constexpr Column kName{1, 15}, kColour{16, 2}, kX{18, 3}, kY{21, 3};
+constexpr RecordColumn kName{1, 15}, kColour{16, 2}, kX{18, 3}, kY{21, 3};
 constexpr int kFormColumns = 23;
 }  // namespace switch_columns
 
 namespace button_columns {
-constexpr Column kLabel{1, 20}, kNumber{21, 3}, kColour{24, 2}, kWidth{26, 3}, kHeight{29, 3}, kX{32, 3}, kY{35, 3},
+constexpr RecordColumn kLabel{1, 20}, kNumber{21, 3}, kColour{24, 2}, kWidth{26, 3}, kHeight{29, 3}, kX{32, 3}, kY{35, 3},
     kCommand{38, 20};
 constexpr int kFormColumns = 57;
 }  // namespace button_columns
 
 namespace icon_button_columns {
-constexpr Column kName{1, 8}, kNumber{9, 3}, kX{12, 3}, kY{15, 3}, kCommand{18, 20};
+constexpr RecordColumn kName{1, 8}, kNumber{9, 3}, kX{12, 3}, kY{15, 3}, kCommand{18, 20};
 constexpr int kFormColumns = 37;
 }  // namespace icon_button_columns
 
 namespace function_columns {
-constexpr Column kEvent{1, 20}, kPanel{21, 8}, kCommand{29, 20}, kFormula{49, 60};
+constexpr RecordColumn kEvent{1, 20}, kPanel{21, 8}, kCommand{29, 20}, kFormula{49, 60};
 constexpr int kFormColumns = 108;
 constexpr int kFlags = 6;
 }  // namespace function_columns
@@ -135,9 +135,9 @@ struct FunctionRecord {
 bool IsEmptySlot(std::string_view record);
 
 // The text of a column, as far as the record reaches.
-std::string ColumnText(std::string_view record, Column c);
+std::string ColumnText(std::string_view record, RecordColumn c);
 // Its number (0 when there is none).
-int16_t ColumnNumber(std::string_view record, Column c);
+int16_t ColumnNumber(std::string_view record, RecordColumn c);
 // Writes `text` over the record from `first` on, inside the record only: a
 // record is never made longer.
 void PutColumns(std::string& record, int first, std::string_view text);

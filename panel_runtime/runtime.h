@@ -67,6 +67,17 @@ struct PanelRuntime {
   // Picture and tune names take the toolbox's media directory (tb.dirs.media).
   int16_t record_length = 0;
 
+  // DBACCESS between calls: the handles of the open data and index files,
+  // the at-end flag, the record number of the last find and whether the
+  // current drive is a network drive.
+  struct Database {
+    uint16_t data_handle = 0;
+    uint16_t index_handle = 0;
+    int16_t at_end = 0;
+    int32_t found_record = 0;
+    int16_t remote = 0;
+  } db;
+
   // The second current colour: the field-box colour handed to the text
   // entry field (17 = no box); the dialogs, the test run and Graphics >
   // Text set it.

@@ -90,15 +90,35 @@ void ButtonCaptionAt(int16_t x, int16_t w, int16_t y, int16_t h, size_t caption_
   cy = int16_t(y + HalfToEven(h - 6));
 }
 
-void DRAWBTN(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int16_t h, int16_t colour,
-             const std::string& caption) {
+namespace {
+
+// The outer frame, the face framed pressed in, the inner panel raised.
+void ButtonPanels(Toolbox& t, int16_t x, int16_t w, int16_t y, int16_t h, int16_t colour) {
   SMLPANEL(t, int16_t(y - 3), int16_t(x - 4), int16_t(y + h + 3), int16_t(x + w + 4), 8, 0, 7);
   SMLPANEL(t, y, x, int16_t(y + h), int16_t(x + w), colour, 7, 0);
   SMLPANEL(t, int16_t(y + 1), int16_t(x + 1), int16_t(y + h - 1), int16_t(x + w - 1), colour, 0, 7);
+}
+
+}  // namespace
+
+void DRAWBTN(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int16_t h, int16_t colour,
+             const std::string& caption) {
+  ButtonPanels(t, x, w, y, h, colour);
   int16_t cx = 0, cy = 0;
   ButtonCaptionAt(x, w, y, h, caption.size(), cx, cy);
   PUTTXT(t, caption, int16_t(cx + 1), int16_t(cy + 1), 0);
   PUTTXT(t, caption, cx, cy, 15);
+}
+
+void BTNFACE(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int16_t h, int16_t style,
+             const std::string& caption) {
+  const bool hides = t.variant == Variant::kPointerEditor;
+  if (hides) MOUSEPTR(t, 0);
+  ButtonPanels(t, x, w, y, h, style);
+  int16_t cx = 0, cy = 0;
+  ButtonCaptionAt(x, w, y, h, caption.size(), cx, cy);
+  PUTTXT(t, caption, cx, cy, 15);
+  if (hides) MOUSEPTR(t, 2);
 }
 
 void ButtonStep(bool inside, int16_t& held, int16_t& buttons, int16_t& click) {

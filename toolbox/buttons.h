@@ -17,6 +17,13 @@ namespace qvx {
 // either side and 3 up and down. The two spare arguments are not read.
 void DRAWBTN(Toolbox& t, int16_t spare1, int16_t spare2, int16_t x, int16_t w, int16_t y, int16_t h,
              int16_t colour, const std::string& caption);
+// The editors' dialog button: DRAWBTN's frame, face and inner panel with
+// the caption drawn once, in white, at the same place. The pointer
+// editor's form (its save dialog's buttons) hides the pointer before and
+// shows the arrow after; the icon editor's dialog button is this face with
+// its arguments in another order.
+void BTNFACE(Toolbox& t, int16_t spare1, int16_t spare2, int16_t x, int16_t w, int16_t y, int16_t h,
+             int16_t style, const std::string& caption);
 // Where DRAWBTN puts its caption (the shadow goes one pixel right and down).
 void ButtonCaptionAt(int16_t x, int16_t w, int16_t y, int16_t h, size_t caption_length, int16_t& cx,
                      int16_t& cy);

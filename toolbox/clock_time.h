@@ -13,4 +13,8 @@ void CLOCKARM(Toolbox& t, int16_t& armed, int32_t& seconds);
 // The seconds field of "hh:mm:ss".
 int16_t CLOCKSS(Toolbox& t);
 
+// Waits until the seconds-since-midnight clock has moved on by n
+// hundredths of a second (across midnight too); called by no program.
+void WAITHSEC(Toolbox& t, int16_t n);
+
 }  // namespace qvx

@@ -25,7 +25,8 @@ constexpr Star kStars[] = {
 };
 
 int32_t WholeSeconds(Toolbox& t) {
-  if (t.variant == Variant::kPointerEditor) return int32_t(std::lround(t.m.clock.SecondsSinceMidnight()));
+  // To the nearest second, halves to the even one.
+  if (t.variant == Variant::kPointerEditor) return int32_t(std::lrint(t.m.clock.SecondsSinceMidnight()));
   int32_t s = 0;
   CLOCKSEC(t, s);
   return s;

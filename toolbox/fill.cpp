@@ -140,6 +140,10 @@ void SMLPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
   VLine(t, right, top, bottom, bottom_right);
 }
 
+void OUTPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t code) {
+  SMLPANEL(t, top, left, bottom, right, code, 1, 1);
+}
+
 void BEVLPANL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t code) {
   FillCode(t, top, left, bottom, right, code);
   for (int k = 0; k < 4; ++k) {

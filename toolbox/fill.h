@@ -24,6 +24,8 @@ void SMLPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
 void BIGPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style,
               int16_t c1, int16_t c2);
 void BEVLPANL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t code);
+// SMLPANEL with both border colours 1: the panel statement CALL OUTPANEL.
+void OUTPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t code);
 void SHADPANL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t code);
 
 // The graphics controller after an engine call: registers 0-5, 7, 8 zeroed.

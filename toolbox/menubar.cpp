@@ -119,6 +119,15 @@ class Tracker {
     PUTTXT(t_, it.caption, pushed ? int16_t(tx + 1) : tx, pushed ? int16_t(ty + 1) : ty, 15);
   }
 
+  // The pull-down stays on the screen for the caller to redraw, but its
+  // save block goes back to DOS: kept, a few bails would leave no memory
+  // for the next pull-down's block.
+  bool Bail(std::string& result) {
+    FreeSaveBlock(t_, handle_);
+    result = "BAIL!";
+    return true;
+  }
+
   // True when the call ends (a choice or "BAIL!"), with `result` set.
   bool Open(size_t k, std::string& result) {
     const Menu& menu = bar_.menus[k - 1];
@@ -161,16 +170,10 @@ class Tracker {
     const long start = std::lround(t_.m.clock.SecondsSinceMidnight() * 100);
     do {
       Poll();
-      if (InCloseBox()) {
-        result = "BAIL!";
-        return true;
-      }
+      if (InCloseBox()) return Bail(result);
     } while (std::lround(t_.m.clock.SecondsSinceMidnight() * 100) - start < 25 && x_ >= x0_ && x_ <= box_right);
     Poll();
-    if (InCloseBox()) {
-      result = "BAIL!";
-      return true;
-    }
+    if (InCloseBox()) return Bail(result);
     if (buttons_ == 1)
       choosing_ = 0;
     else if (buttons_ == 0)

@@ -1,8 +1,11 @@
 #include "toolbox/pointer.h"
 
+#include <algorithm>
 #include <array>
 
+#include "platform/basic/strings.h"
 #include "toolbox/fill.h"
+#include "toolbox/text.h"
 
 namespace qvx {
 
@@ -92,6 +95,30 @@ void PTRSTATE(Toolbox& t, int16_t n) {
   t.pointer.switch_state = n;
 }
 
+void RestorePointerState(Toolbox& t) {
+  const bool shown = t.variant == Variant::kDemo ? t.pointer.switch_state == 1
+                                                 : t.pointer.mode == 2 || t.pointer.mode == 3;
+  if (!shown) return;
+  int16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  MOUSCALL(t, ax, bx, cx, dx);
+}
+
+void PTRWATCH(Toolbox& t) {
+  std::string shown;
+  for (;;) {
+    int16_t x = 0, y = 0, buttons = 0;
+    MOUSEPOS(t, x, y, buttons);
+    if (buttons == 1) return;
+    const std::string text = STR(int32_t(x)) + STR(int32_t(y)) + STR(int32_t(buttons));
+    if (text == shown) continue;
+    // Wipe the longer of the two texts' cells (columns from x + 9).
+    const size_t cells = std::max(text.size(), shown.size());
+    FILLBOX(t, 10, 19, 17, int16_t(18 + 8 * cells), 0);
+    PUTTXT(t, text, 10, 10, 15);
+    shown = text;
+  }
+}
+
 uint16_t BITROW(const std::string& row) {
   std::string r = std::string(16, '0') + row;
   r = r.substr(r.size() - 16);
@@ -123,6 +150,27 @@ void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y) {
   image = ImageOf(kBusy);
   hot_x = 7;
   hot_y = 7;
+}
+
+void MouseSetUp(Toolbox& t) {
+  for (int i = t.variant == Variant::kPointerEditor ? 2 : 1; i > 0; --i) {
+    int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    MOUSCALL(t, ax, bx, cx, dx);
+  }
+  int16_t ax = 7, bx = 0, cx = 0, dx = 640;
+  MOUSCALL(t, ax, bx, cx, dx);
+  ax = 8, bx = 0, cx = 0, dx = 350;
+  MOUSCALL(t, ax, bx, cx, dx);
+}
+
+void FillPointerShapes(Toolbox& t) {
+  std::string image;
+  int16_t hot_x = 0, hot_y = 0;
+  PTRBUSY(image, hot_x, hot_y);
+  SETPTR(image, hot_x, hot_y, t.pointer.shapes[2]);
+  MOUSEPTR(t, 3);
+  PTRARROW(image, hot_x, hot_y);
+  SETPTR(image, hot_x, hot_y, t.pointer.shapes[1]);
 }
 
 bool MouseDriverPresent(const Machine& m) {

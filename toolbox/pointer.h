@@ -17,13 +17,30 @@ void WAITUP(Toolbox& t);
 
 // 0 hides, 2 shows the arrow, 3 the busy pointer; others are only recorded.
 void MOUSEPTR(Toolbox& t, int16_t mode);
-// The demonstration program's switch: 0 hides, 1 shows the kept record.
+// The demonstration program's switch: 0 hides, 1 shows the kept record;
+// other values are only recorded.
 void PTRSTATE(Toolbox& t, int16_t n);
+// After an engine that shows and hides the pointer through the driver
+// itself and leaves it hidden (the PCX engine): shows it again when the
+// program's switch (the demonstration) or its pointer mode (the others)
+// says it is shown, so the two never drift apart.
+void RestorePointerState(Toolbox& t);
+
+// Shows the polled position and buttons as text at (10, 10) until a left
+// click; a tool for trying out a driver, called by no program.
+void PTRWATCH(Toolbox& t);
 
 void SETPTR(const std::string& image, int16_t hot_x, int16_t hot_y, std::string& block);
 uint16_t BITROW(const std::string& row);
 void PTRARROW(std::string& image, int16_t& hot_x, int16_t& hot_y);
 void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y);
+
+// The mouse set-up after the presence test: driver reset (twice in the
+// pointer editor), then the ranges 0-640 and 0-350, one beyond the screen.
+void MouseSetUp(Toolbox& t);
+// Fills the pointer shape table at start-up: the busy pointer into slot 2,
+// shown while the start-up goes on, and the arrow into slot 1.
+void FillPointerShapes(Toolbox& t);
 
 // The presence test: returns when a driver is there; otherwise prints the
 // program's mouse-missing message and ends the program with exit code 0.

@@ -80,6 +80,19 @@ void EDGECOPY(Toolbox& t, const ScrollWork& w, uint8_t mask) {
 
 uint32_t BlockAddress(uint16_t segment, uint16_t offset) { return Linear(segment, offset); }
 
+// Marks a live block consumed; false for a handle that holds none.
+bool TakeBlock(Toolbox& t, uint16_t segment) {
+  auto live = std::find(t.screen.live_blocks.begin(), t.screen.live_blocks.end(), segment);
+  // Only a block this engine saved and has not restored yet is looked at:
+  // a stale handle's memory may already belong to someone else.
+  if (live == t.screen.live_blocks.end()) return false;
+  Memory& mem = t.m.memory;
+  if (mem.Read16(BlockAddress(segment, 0)) != kSignature) return false;
+  mem.Write16(BlockAddress(segment, 0), 0);
+  t.screen.live_blocks.erase(live);
+  return true;
+}
+
 }  // namespace
 
 void SETPAGE(Toolbox& t, int16_t bytes_per_row, int16_t page_offset) {
@@ -165,14 +178,8 @@ int16_t SAVERECT(Toolbox& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
 
 int16_t RESTRECT(Toolbox& t, int16_t handle) {
   const uint16_t segment = uint16_t(handle);
-  auto live = std::find(t.screen.live_blocks.begin(), t.screen.live_blocks.end(), segment);
-  // Only a block this engine saved and has not restored yet is looked at:
-  // a stale handle's memory may already belong to someone else.
-  if (live == t.screen.live_blocks.end()) return -1;
+  if (!TakeBlock(t, segment)) return -1;
   Memory& mem = t.m.memory;
-  if (mem.Read16(BlockAddress(segment, 0)) != kSignature) return -1;
-  mem.Write16(BlockAddress(segment, 0), 0);
-  t.screen.live_blocks.erase(live);
   const int16_t x1 = int16_t(mem.Read16(BlockAddress(segment, 2)));
   const int16_t x2 = int16_t(mem.Read16(BlockAddress(segment, 4)));
   const uint16_t top_left = mem.Read16(BlockAddress(segment, 6));
@@ -208,6 +215,12 @@ int16_t RESTRECT(Toolbox& t, int16_t handle) {
   }
   SeqData(t, 0x0F);
   GcData(t, 0xFF);
+  return t.m.dos.Free(segment) == 0 ? 0 : -1;
+}
+
+int16_t FreeSaveBlock(Toolbox& t, int16_t handle) {
+  const uint16_t segment = uint16_t(handle);
+  if (!TakeBlock(t, segment)) return -1;
   return t.m.dos.Free(segment) == 0 ? 0 : -1;
 }
 

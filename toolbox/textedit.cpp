@@ -76,17 +76,25 @@ Form FormOf(Variant v) {
 // ---------------------------------------------------------------- sound
 
 // PLAY "L64O2CC": two sixty-fourth notes of C in octave 2 at tempo 120,
-// each sounding seven eighths of its length, on timer channel 2.
+// each sounding seven eighths of its length, on timer channel 2. The music
+// interrupt drives the same channel and speaker port, so each group of
+// writes has interrupts off; the waits run with them on.
 void PlayTune(Toolbox& t) {
   constexpr uint16_t kDivisor = uint16_t(1193182 / 130.81);
   constexpr uint32_t kNoteUs = 31250;
   for (int note = 0; note < 2; ++note) {
-    t.m.Out(0x43, 0xB6);
-    t.m.Out(0x42, uint8_t(kDivisor & 0xFF));
-    t.m.Out(0x42, uint8_t(kDivisor >> 8));
-    t.m.Out(0x61, uint8_t(t.m.In(0x61) | 0x03));
+    {
+      auto cli = t.m.sound.InterruptsOff();
+      t.m.Out(0x43, 0xB6);
+      t.m.Out(0x42, uint8_t(kDivisor & 0xFF));
+      t.m.Out(0x42, uint8_t(kDivisor >> 8));
+      t.m.Out(0x61, uint8_t(t.m.In(0x61) | 0x03));
+    }
     t.m.Spin(kNoteUs * 7 / 8);
-    t.m.Out(0x61, uint8_t(t.m.In(0x61) & ~0x03));
+    {
+      auto cli = t.m.sound.InterruptsOff();
+      t.m.Out(0x61, uint8_t(t.m.In(0x61) & ~0x03));
+    }
     t.m.Spin(kNoteUs / 8);
   }
 }

@@ -229,6 +229,7 @@ uint16_t Dos::Create(std::string_view name, uint8_t attribute, uint16_t& handle)
   const bool fresh = host.empty();
   if (fresh) host = FcbToText(fcb);  // new files are stored upper case
   if (uint16_t e = OpenHost(HostPath(host), O_RDWR | O_CREAT | O_TRUNC, dos_access::kReadWrite, handle)) return e;
+  if (fresh) NamesChanged();
   if (fresh && (attribute & dos_attr::kReadOnly)) ::fchmod(handles_[handle].fd, 0444);
   return 0;
 }
@@ -260,11 +261,12 @@ uint16_t Dos::Transfer(bool writing, const std::function<long()>& op, long& resu
   for (int attempt = 0;; ++attempt) {
     int err = 0;
     uint8_t code = writing ? critical_code::kWriteFault : critical_code::kReadFault;
-    if (simulated_count_ > 0) {
+    if (simulated_count_ > 0 && simulated_after_ == 0) {
       --simulated_count_;
       err = EIO;
       code = simulated_code_;
     } else {
+      if (simulated_count_ > 0) --simulated_after_;
       result = op();
       if (result >= 0) return 0;
       err = errno;
@@ -343,13 +345,12 @@ uint16_t Dos::Delete(std::string_view name) {
   FcbName fcb;
   const NameFault fault = ParseDosName(name, drive_, false, fcb);
   if (fault != NameFault::kNone) return Fail(NameFaultError(fault));
-  for (const DirEntry& e : Scan()) {
-    if (e.name != fcb) continue;
-    if (e.attribute & (dos_attr::kDirectory | dos_attr::kReadOnly)) return Fail(dos_error::kAccessDenied);
-    if (::unlink(HostPath(e.host_name).c_str()) != 0) return Fail(ErrnoToDos(errno));
-    return 0;
-  }
-  return Fail(dos_error::kFileNotFound);
+  DirEntry e;
+  if (!Lookup(fcb, e)) return Fail(dos_error::kFileNotFound);
+  if (e.attribute & (dos_attr::kDirectory | dos_attr::kReadOnly)) return Fail(dos_error::kAccessDenied);
+  if (::unlink(HostPath(e.host_name).c_str()) != 0) return Fail(ErrnoToDos(errno));
+  NamesChanged();
+  return 0;
 }
 
 uint16_t Dos::DeleteMatching(std::string_view mask, uint16_t& deleted) {
@@ -358,14 +359,17 @@ uint16_t Dos::DeleteMatching(std::string_view mask, uint16_t& deleted) {
   const NameFault fault = ParseDosName(mask, drive_, true, pattern);
   if (fault != NameFault::kNone) return Fail(NameFaultError(fault));
   bool refused = false;
-  for (const DirEntry& e : Scan()) {
-    if ((e.attribute & dos_attr::kDirectory) || !FcbMatches(pattern, e.name)) continue;
-    if ((e.attribute & dos_attr::kReadOnly) || ::unlink(HostPath(e.host_name).c_str()) != 0) {
+  for (const HostEntry& h : Matching(pattern, 0)) {  // normal files only
+    const std::string path = HostPath(h.host_name);
+    DirEntry e;
+    if (!StatEntry(path, e) || (e.attribute & dos_attr::kDirectory)) continue;
+    if ((e.attribute & dos_attr::kReadOnly) || ::unlink(path.c_str()) != 0) {
       refused = true;
       continue;
     }
     ++deleted;
   }
+  if (deleted) NamesChanged();
   if (deleted) return 0;
   return Fail(refused ? dos_error::kAccessDenied : dos_error::kFileNotFound);
 }
@@ -381,6 +385,7 @@ uint16_t Dos::Rename(std::string_view from, std::string_view to) {
   if (!FindHost(new_name, attr).empty()) return Fail(dos_error::kAccessDenied);
   if (::rename(HostPath(old_host).c_str(), HostPath(FcbToText(new_name)).c_str()) != 0)
     return Fail(ErrnoToDos(errno));
+  NamesChanged();
   return 0;
 }
 
@@ -441,9 +446,10 @@ void Dos::UnregisterCriticalHandler(FarPtr entry) {
   if (i >= 0 && i < kCriticalSlots) critical_[size_t(i)].handler = nullptr;
 }
 
-void Dos::SimulateDiskError(uint8_t code, int count) {
+void Dos::SimulateDiskError(uint8_t code, int count, int after) {
   simulated_code_ = code;
   simulated_count_ = count;
+  simulated_after_ = after;
 }
 
 CriticalAction Dos::AskCritical(uint8_t code) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cpu.h"
@@ -61,7 +62,9 @@ struct DirEntry {
 };
 
 // Disk transfer area as functions 4Eh/4Fh fill it.
-//   0   21  search state (drive, template, attribute, next entry index)
+//   0   21  search state: 0 drive (1 = A), 1-11 template, 12 attribute,
+//           13-14 next entry index (15-16 its high word), 17-20 the key of
+//           the search's host-side snapshot (0: none)
 //   21  1   attribute
 //   22  2   time
 //   24  2   date
@@ -136,11 +139,22 @@ class Dos {
   // --- Directory search. The order is by name, so it is the same on every
   // host. Attribute rules as DOS's: normal files always, hidden, system and
   // directories only when asked for.
+  //
+  // Find first reads the folder once and keeps the names it found, in
+  // order, as the search's snapshot, keyed from the DTA; find next takes the
+  // next of them, its attribute, size and stamp read fresh, skipping one
+  // that has gone since. A file that appears during a search is in the next
+  // one. The DTA holds the search state as DOS's does, so a search goes on
+  // from a copy of its DTA too; one whose snapshot is gone (at most
+  // kMaxSearches are kept, the least recently used dropped) goes on from
+  // the folder as it is then, by its entry index.
+  static constexpr size_t kMaxSearches = 16;
   void SetDta(uint16_t segment, uint16_t offset);  // function 1Ah
   FarPtr Dta() const { return dta_; }             // function 2Fh
   uint16_t FindFirst(std::string_view mask, uint16_t attribute);  // 4Eh; error 18 when none
   uint16_t FindNext();                                            // 4Fh; from the DTA's state
   uint16_t Search(std::string_view mask, uint16_t attribute, std::vector<DirEntry>& found) const;
+  size_t SearchesHeld() const { return searches_.size(); }  // snapshots kept
 
   // --- Memory blocks (functions 48h, 49h, 4Ah), in paragraphs.
   uint16_t Allocate(uint16_t paragraphs, uint16_t& segment);
@@ -161,8 +175,15 @@ class Dos {
   // anywhere else, DOS's own answer is "fail".
   FarPtr RegisterCriticalHandler(CriticalHandler handler);
   void UnregisterCriticalHandler(FarPtr entry);
-  // The next `count` host transfers fail as if the disk reported `code`.
-  void SimulateDiskError(uint8_t code, int count = 1);
+  // The next `count` host transfers fail as if the disk reported `code`,
+  // after `after` more have gone through.
+  void SimulateDiskError(uint8_t code, int count = 1, int after = 0);
+
+  // --- Country information (function 65h): code page 437, country 001.
+  static constexpr uint16_t kCodePage = 437;
+  static constexpr uint16_t kCountry = 1;
+  // Subfunction 06h's collating table: the sort weight of every code.
+  static const std::array<uint8_t, 256>& CollatingTable();
 
   // --- Command interpreter stand-in: exactly "DEL <name> >nul",
   // "CD <dir> >nul" and "DIR <mask> > <file>" (the listing in MS-DOS 6's
@@ -189,17 +210,75 @@ class Dos {
   static constexpr uint16_t kCriticalStubOffset = 0xE110;
   static constexpr int kCriticalSlots = 16;
 
+  // --- Directory services' host side (find.cpp).
+  // One DOS name of a folder and the host entry it stands for.
+  struct HostEntry {
+    FcbName name{};
+    bool directory = false;
+    std::string host_name;
+  };
+  struct FcbHash {
+    size_t operator()(const FcbName& name) const;
+  };
+  // The folder's own status when its names were read. Every change of its
+  // entries changes it (once the clock has moved past its time stamps).
+  struct FolderStamp {
+    uint64_t device = 0, inode = 0, size = 0, links = 0;
+    int64_t mtime_ns = 0, ctime_ns = 0;
+    bool operator==(const FolderStamp&) const = default;
+  };
+  // The DOS names of one folder, as of `stamp`. `settled`: the stamp's
+  // times lay before the reading began by more than the clock's and the
+  // file system's granularity, so a later change cannot leave it as it is.
+  struct NameIndex {
+    std::string dir;
+    FolderStamp stamp;
+    bool valid = false;
+    bool settled = false;
+    std::unordered_map<FcbName, HostEntry, FcbHash> names;
+  };
+  // A search's snapshot: what find first found, in order.
+  struct SearchState {
+    uint32_t key = 0;
+    uint64_t used = 0;  // for dropping the least recently used
+    std::string dir;
+    FcbName pattern{};
+    uint8_t attribute = 0;
+    std::vector<HostEntry> entries;
+  };
+
   uint16_t Fail(uint16_t code) const;
   HandleEntry* Entry(uint16_t handle);
   // Looks a parsed name up in the current directory: its host name, or empty.
   std::string FindHost(const FcbName& name, uint8_t& attribute) const;
+  // The same with the entry's attribute, size and stamp, read fresh.
+  bool Lookup(const FcbName& name, DirEntry& entry) const;
   std::string HostPath(const std::string& host_name) const;
-  std::vector<DirEntry> Scan() const;
+  // The attribute, size and stamp of the host entry at `path`; false when it
+  // is no plain file or directory (a link is not followed).
+  static bool StatEntry(const std::string& path, DirEntry& e);
+  // Reads `dir` and makes the name index anew; with `listing`, returns
+  // every DOS name in the search order, one host entry each.
+  std::vector<HostEntry> ScanNames(const std::string& dir, bool listing) const;
+  // The name index of `dir`, read again when the folder changed.
+  const NameIndex& Index(const std::string& dir, bool reread) const;
+  // The entries of the current directory a search with `pattern` and
+  // `attribute` lists, in order.
+  std::vector<HostEntry> Matching(const FcbName& pattern, uint16_t attribute) const;
+  // Our own create, delete or rename changed the current directory's names.
+  void NamesChanged() { index_.valid = false; }
+  // From `entries[from]` on, the first one still there that the attribute
+  // lets through goes into the DTA. 0, or error 18.
+  uint16_t FindFrom(const std::vector<HostEntry>& entries, size_t from, const FcbName& pattern, uint8_t attribute,
+                    uint32_t key);
+  SearchState* HeldSearch(uint32_t key);
+  uint32_t HoldSearch(std::vector<HostEntry> entries, const FcbName& pattern, uint8_t attribute);
+  void DropSearch(uint32_t key);
   uint16_t OpenHost(const std::string& path, int flags, uint8_t access, uint16_t& handle);
   // Runs one host transfer; on an I/O fault asks the interrupt 24h handler.
   uint16_t Transfer(bool writing, const std::function<long()>& op, long& result);
   CriticalAction AskCritical(uint8_t code);
-  uint16_t WriteDta(const DirEntry& e, const FcbName& pattern, uint8_t attribute, uint16_t next_index);
+  void WriteDta(const DirEntry& e, const FcbName& pattern, uint8_t attribute, uint32_t next_index, uint32_t key);
   std::string ReadString(uint16_t segment, uint16_t offset) const;
   uint16_t DirCommand(std::string_view mask, std::string_view output);
 
@@ -214,8 +293,13 @@ class Dos {
   FarPtr dta_{kPspSegment, 0x80};
   std::array<Slot, kCriticalSlots> critical_{};
   mutable uint16_t last_error_ = 0;
+  mutable NameIndex index_;
+  std::vector<SearchState> searches_;  // at most kMaxSearches
+  uint32_t next_search_key_ = 1;
+  uint64_t search_clock_ = 0;
   uint8_t simulated_code_ = 0;
   int simulated_count_ = 0;
+  int simulated_after_ = 0;
 };
 
 }  // namespace qvx

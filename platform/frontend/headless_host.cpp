@@ -48,10 +48,19 @@ void HeadlessHost::Step(Machine& machine) {
       }
     }
   }
-  // Script used up: watch for the program going idle.
-  uint64_t generation = machine.video.Generation();
-  if (!done_ || generation != idle_generation_) {
+  // Script used up: watch for the program going idle, and for the time it
+  // takes since.
+  const uint64_t generation = machine.video.Generation();
+  if (!done_) {
     done_ = true;
+    script_end_us_ = now_us_;
+    idle_generation_ = generation;
+    idle_since_poll_ = polls_;
+    return;
+  }
+  if (options_.after_script_ms != 0 && now_us_ - script_end_us_ >= uint64_t(options_.after_script_ms) * 1000)
+    throw ProgramExit{0, {}, true};
+  if (generation != idle_generation_) {
     idle_generation_ = generation;
     idle_since_poll_ = polls_;
     return;

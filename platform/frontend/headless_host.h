@@ -6,7 +6,9 @@
 // one has had its time (one poll for mouse and key steps, N polls for
 // `wait N`, MS of machine time for `sleep MS`). When the script is used up
 // and the program keeps polling for `idle_polls` polls without the video
-// memory changing, the run ends with ProgramExit{script_ended = true}.
+// memory changing, or once `after_script_ms` of machine time have passed
+// since (a program that keeps drawing, such as a blinking cursor, never
+// goes idle), the run ends with ProgramExit{script_ended = true}.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ namespace qvx {
 struct HeadlessOptions {
   uint32_t idle_polls = 2000;   // 0: never end on idle
   std::string shot_directory;   // relative `shot` names resolve here; empty: the current directory
+  uint32_t after_script_ms = 30000;  // 0: no bound
 };
 
 class HeadlessHost : public Host {
@@ -59,6 +62,7 @@ class HeadlessHost : public Host {
   bool done_ = false;
   uint64_t idle_generation_ = 0;
   uint64_t idle_since_poll_ = 0;
+  uint64_t script_end_us_ = 0;
   std::string text_;
   std::vector<std::string> shots_;
   std::vector<std::string> errors_;

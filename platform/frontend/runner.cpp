@@ -40,6 +40,7 @@ int HeadlessMain(const char* name, ProgramEntry entry, MachineConfig config) {
   }
   HeadlessOptions options;
   if (const char* v = Env("QVX_IDLE_POLLS")) options.idle_polls = uint32_t(std::strtoul(v, nullptr, 0));
+  if (const char* v = Env("QVX_AFTER_SCRIPT_MS")) options.after_script_ms = uint32_t(std::strtoul(v, nullptr, 0));
 
   auto host = std::make_unique<HeadlessHost>(std::move(parsed.steps), options);
   auto machine = std::make_unique<Machine>(*host, std::move(config));

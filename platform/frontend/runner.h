@@ -12,6 +12,9 @@
 //                           the script runs out
 //   QVX_IDLE_POLLS=N        headless: polls without drawing, after the
 //                           script, that end the run (2000; 0 never)
+//   QVX_AFTER_SCRIPT_MS=N   headless: machine time after the script that
+//                           ends the run even while the program keeps
+//                           drawing (30000; 0 never)
 //   QVX_SCALE=N             window: initial size N x 640x480 (2)
 //   QVX_WINDOW_GEOMETRY     window: "X,Y,W,H[,full]", set for the program
 //                           this one starts, so its window opens in place

@@ -2,8 +2,12 @@
 // by scripted mouse input.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor_rig.h"
 #include "panel_designer/commands.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
@@ -107,6 +111,40 @@ TEST_F(Drawing, TextLinesStepDown) {
   EXPECT_EQ(editor().rt.second_colour, 17);
 }
 
+// Text ends when the next line would start at row 330 or below, on a
+// mouse press while typing (the line typed so far is kept) and, with the
+// pointer moved into the top rows, after the line typed so far: the empty
+// fields that follow end at once until the 330 limit ends the command.
+// Lines typed after the end reach no field.
+TEST_F(Drawing, TextEndConditions) {
+  const std::string after = "wait 5\nmove 300 300\nwait 5\ntype late\nkey ENTER\nwait 5\n";
+  struct Case {
+    const char* label;
+    std::string script;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"four lines from row 295, the fifth would start at 335",
+       "click 100 300\nwait 5\ntype A\nkey ENTER\nwait 3\ntype B\nkey ENTER\nwait 3\ntype C\nkey ENTER\nwait 3\n"
+       "type D\nkey ENTER\n",
+       {"12A\xBA" "10028800", "12B\xBA" "10029800", "12C\xBA" "10030800", "12D\xBA" "10031800"}},
+      {"an empty line reaching exactly 330 ends it", "click 100 318\nwait 5\nkey ENTER\nwait 3\ntype Z\nkey ENTER\n",
+       {}},
+      {"an empty line reaching 329 does not", "click 100 317\nwait 5\nkey ENTER\nwait 3\ntype Z\nkey ENTER\n",
+       {"12Z\xBA" "10032200"}},
+      {"a click ends it and keeps the line", "click 100 100\nwait 5\ntype Hi\nwait 3\nclick 400 200\n",
+       {"12Hi\xBA" "10008800"}},
+      {"the pointer into the top rows", "click 100 100\nwait 5\ntype Top\nwait 10\nmove 300 10\nwait 40\n",
+       {"12Top\xBA" "10008800"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(Pick(kGraphics, 5) + c.script + after);
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    ASSERT_EQ(Count(), int(c.lines.size()) + 1);
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Line(int(i) + 1), c.lines[i]) << i + 1;
+  }
+}
+
 TEST_F(Drawing, UndoRemovesTheLastOfThree) {
   Run(Pick(kGraphics, 12) + Drag(100, 100, 200, 150) + Pick(kGraphics, 12) + Drag(300, 100, 400, 150) +
       Pick(kGraphics, 3) + "move 100 250\nwait 2\ndown L\nwait 2\nmove 200 300\nwait 2\nup L\nwait 5\n" +
@@ -147,6 +185,38 @@ TEST_F(Drawing, ColourCodeVariants) {
       EXPECT_EQ(Line(1), c.line);
     }
     EXPECT_EQ(Px(c.x, c.y), c.colour);
+  }
+}
+
+// SIZZLE stores the line and its sparkler entry together or, when either
+// list is full, neither (with a beep).
+TEST(Sizzle, PlacesASparklerOrRefusesWhenAListIsFull) {
+  struct Case {
+    const char* label;
+    int16_t sparklers, elements;  // the counts before
+    bool placed;
+  } cases[] = {
+      {"room in both lists", 1, 1, true},
+      {"the nineteenth sparkler", 19, 30, true},
+      {"the sparkler list full", 20, 30, false},
+      {"the element list full", 5, 201, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RigSetup setup = test::Rig::Setup(Variant::kPanelEditor, "move 320 200\nwait 2\ndown L\nwait 2\nup L\n");
+    setup.runtime = true;
+    test::Rig r(setup);
+    Designer d(r.t(), r.rt());
+    r.rt().sparkler_count = c.sparklers;
+    r.rt().element_count = c.elements;
+    SIZZLE(d);
+    EXPECT_EQ(r.rt().sparkler_count, c.placed ? c.sparklers + 1 : c.sparklers);
+    EXPECT_EQ(r.rt().element_count, c.placed ? c.elements + 1 : c.elements);
+    EXPECT_EQ(r.m().sound.BeepCount(), c.placed ? 0 : 1);
+    if (c.placed) {
+      EXPECT_EQ(r.rt().elements[size_t(c.elements)], "SET SPARKLER( 320, 200)");
+      EXPECT_EQ(r.rt().sparklers[size_t(c.sparklers + 1)], "320, 200");
+    }
   }
 }
 

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "panel_designer/designer.h"
-#include "platform/frontend/runner.h"
+#include "tests/support/program_run.h"
 
 namespace qvx::editor_rig {
 
@@ -24,53 +23,29 @@ inline std::string Pick(int title_x, int item) {
 }
 constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
 
-class EditorRun : public ::testing::Test {
+class EditorRun : public test::ProgramRun {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("glyforge-" + std::string(info->test_suite_name()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    editor_.reset();
-    run_ = RunResult{};
-    fs::remove_all(dir_);
-  }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-
   // Runs the editor to the end of the script. The marker file holds
   // `marker` ("1": no title requester; empty: no marker file); `prepare`
-  // sees the editor's state before it starts.
+  // sees the editor's state before it starts, `before_loop` once its
+  // desktop is drawn.
   const RunResult& Run(const std::string& script, MachineConfig config = {}, const std::string& marker = "1",
-                       const std::function<void(Editor&)>& prepare = {}) {
+                       const std::function<void(Editor&)>& prepare = {},
+                       const std::function<void(Editor&)>& before_loop = {}) {
     if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
-    config.dos.host_directory = dir_.string();
-    config.start_seconds = 36000.5;
-    HeadlessOptions options;
-    options.shot_directory = dir_.string();
     editor_.reset();
-    run_ = RunHeadless(
-        [this, &prepare](Machine& m) {
-          editor_ = std::make_unique<Editor>(m);
-          if (prepare) prepare(*editor_);
-          RunEditor(*editor_);
-        },
-        script, config, options);
-    return run_;
+    return RunProgram(script, std::move(config), [&](Machine& m) {
+      editor_ = std::make_unique<Editor>(m);
+      if (prepare) prepare(*editor_);
+      RunEditor(*editor_, before_loop);
+    });
   }
 
-  uint8_t Px(int x, int y, int page = 0) const { return run_.machine->video.Pixel(page, x, y); }
   Editor& editor() { return *editor_; }
   std::string Line(int i) const { return editor_->rt.elements[size_t(i)]; }
   int Count() const { return editor_->rt.element_count; }
 
-  fs::path dir_;
-  RunResult run_;
-  std::unique_ptr<Editor> editor_;  // after run_, so it goes first
+  std::unique_ptr<Editor> editor_;
 };
 
 }  // namespace qvx::editor_rig

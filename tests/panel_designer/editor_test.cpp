@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "editor_rig.h"
 #include "panel_designer/designer.h"
 #include "platform/frontend/png.h"
 #include "platform/frontend/runner.h"
@@ -15,32 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Editor : public ::testing::Test {
+// Whole runs through the program's entry, each with its own result.
+class Editor : public editor_rig::EditorRun {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("glyforge-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-
   RunResult Run(const std::string& script, MachineConfig config = {}) {
-    config.dos.host_directory = dir_.string();
-    config.start_seconds = 36000.5;
-    HeadlessOptions options;
-    options.shot_directory = dir_.string();
-    return RunHeadless(EDITMAIN, script, config, options);
+    return RunHeadless(EDITMAIN, script, RunConfig(std::move(config)), RunOptions());
   }
 
   uint8_t Px(const RunResult& r, int x, int y) const { return r.machine->video.Pixel(0, x, y); }
-
-  fs::path dir_;
 };
 
 TEST_F(Editor, MarkerOneSkipsTheTitleAndDrawsTheDesktop) {

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
+#include "editor_rig.h"
 #include "panel_designer/designer.h"
 #include "platform/frontend/png.h"
 #include "platform/frontend/runner.h"
@@ -38,21 +36,11 @@ void LoadPanel(Editor& e) {
   rt.tb.field.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+class PanelRender : public editor_rig::EditorRun {};
 
-TEST(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
-  const fs::path dir = fs::temp_directory_path() / ("glyforge-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+TEST_F(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
   for (const char* name : {"twincap2.req", "twincap4.req"})
-    std::ofstream(dir / name, std::ios::binary) << ReadAll(fs::path(QVX_SUITE_DATA_DIR) / name);
-  MachineConfig config;
-  config.dos.host_directory = dir.string();
-  HeadlessOptions options;
-  options.shot_directory = dir.string();
+    Write(name, test::ReadFile((fs::path(QVX_SUITE_DATA_DIR) / name).string()));
   // "Edit" lies right of "File" in the bar; Refresh Screen is its item 5
   // (rows 76..85), Undo its item 1 (rows 36..45).
   const std::string script =
@@ -60,22 +48,14 @@ TEST(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
       "move 76 23\nwait 3\ndown L\nwait 300\nmove 76 80\nwait 3\nup L\nwait 5\nmove 320 330\nwait 5\nshot refresh.png\n"
       "move 76 23\nwait 3\ndown L\nwait 300\nmove 76 40\nwait 3\nup L\nwait 5\nmove 320 330\nwait 5\nshot undo.png\n"
       "click 10 8\nwait 5\n";
-  std::ofstream(dir / "RUVEVOZI.TMP") << "1";
-  RunResult r;
-  std::unique_ptr<Editor> editor;
-  r = RunHeadless(
-      [&](Machine& m) {
-        editor = std::make_unique<Editor>(m);
-        RunEditor(*editor, LoadPanel);
-      },
-      script, config, options);
-  ASSERT_EQ(editor->rt.element_count, 4);
-  EXPECT_TRUE(editor->rt.elements[4].empty());
+  const RunResult& r = Run(script, {}, "1", {}, LoadPanel);
+  ASSERT_EQ(editor().rt.element_count, 4);
+  EXPECT_TRUE(editor().rt.elements[4].empty());
   ASSERT_TRUE(r.error.empty()) << r.error;
   ASSERT_TRUE(r.host->Errors().empty());
 
-  PngImage refresh = ReadPng((dir / "refresh.png").string());
-  PngImage undo = ReadPng((dir / "undo.png").string());
+  PngImage refresh = ReadPng((dir_ / "refresh.png").string());
+  PngImage undo = ReadPng((dir_ / "undo.png").string());
   ASSERT_TRUE(refresh.error.empty()) << refresh.error;
   ASSERT_TRUE(undo.error.empty()) << undo.error;
   constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xAA0000, kBlue = 0x5555FF, kGrey = 0x555555, kCyan = 0x55FFFF;
@@ -102,12 +82,10 @@ TEST(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
   for (int y = 62; y < 80; ++y)
     for (int x = 45; x < 300; ++x) bar_text += refresh.At(x, y) == kWhite || refresh.At(x, y) == 0xAAAAAA;
   EXPECT_GT(bar_text, 20);
-  fs::copy_file(dir / "refresh.png", fs::temp_directory_path() / "glyforge-panel-refresh.png",
+  fs::copy_file(dir_ / "refresh.png", fs::temp_directory_path() / "glyforge-panel-refresh.png",
                 fs::copy_options::overwrite_existing);
-  fs::copy_file(dir / "undo.png", fs::temp_directory_path() / "glyforge-panel-undo.png",
+  fs::copy_file(dir_ / "undo.png", fs::temp_directory_path() / "glyforge-panel-undo.png",
                 fs::copy_options::overwrite_existing);
-  editor.reset();
-  fs::remove_all(dir);
 }
 
 }  // namespace

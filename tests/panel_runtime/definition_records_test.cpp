@@ -20,7 +20,7 @@ using test::RuntimeRig;
 
 struct Col {
   const char* what;
-  Column c;
+  RecordColumn c;
   std::string value;
 };
 

@@ -4,8 +4,8 @@
 // to look at afterwards.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,13 +16,11 @@
 #include "panel_runtime/requester.h"
 #include "panel_runtime/runtime.h"
 #include "platform/frontend/png.h"
-#include "platform/frontend/runner.h"
+#include "tests/support/program_run.h"
 #include "toolbox/pointer.h"
 #include "toolbox/text.h"
 
 namespace qvx::test {
-
-namespace fs = std::filesystem;
 
 // A requester file from decoded lines, as tools/reqcode codes it.
 inline std::string CodedRequester(const std::vector<std::string>& lines, std::string_view key = kNormalRequesterKey) {
@@ -56,102 +54,73 @@ inline std::string ButtonDef(const std::string& label, const std::string& comman
   return s;
 }
 
-class DialogRig : public ::testing::Test {
+class DialogRig : public ProgramRun {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("qvx-dialog-" + std::string(info->test_suite_name()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     rt_.reset();
     t_.reset();
-    run_ = RunResult{};
-    fs::remove_all(dir_);
   }
 
-  void Write(const std::string& name, const std::string& bytes) { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
-  // The requester as the installation has it.
-  void Install(const std::string& name) {
-    fs::copy_file(fs::path(QVX_SUITE_DATA_DIR) / (name + ".REQ"), dir_ / (name + ".REQ"),
-                  fs::copy_options::overwrite_existing);
-  }
+  void Install(const std::string& name) { ProgramRun::Install({(name + ".REQ").c_str()}); }
   void WriteRequester(const std::string& name, const std::vector<std::string>& lines) {
     Write(name + ".REQ", CodedRequester(lines));
   }
 
   // Loads `name` and runs it with `result` in. The screen `prepare` leaves
   // on page 0 is the clean copy on page 1 too. `finished` tells whether the
-  // dialog ended before the script did.
+  // dialog ended before the script did (a dialog left open ends the run a
+  // bounded machine time after the script).
   const RunResult& Run(const std::string& name, const std::string& script,
                        const std::function<void(PanelRuntime&)>& prepare = {}, int16_t result_in = 0) {
-    return RunBody(script, prepare, [&](PanelRuntime& rt) {
-      rt.tb.field.current_panel_name = name;
-      LOADREQ(rt);
-      DOPANEL(rt, result);
-    }, result_in);
+    return RunBody(
+        script, prepare,
+        [&](PanelRuntime& rt) {
+          rt.tb.field.current_panel_name = name;
+          LOADREQ(rt);
+          DOPANEL(rt, result);
+        },
+        result_in);
   }
   // The same frame around `body` in place of the load and the dialog.
   const RunResult& RunBody(const std::string& script, const std::function<void(PanelRuntime&)>& prepare,
                            const std::function<void(PanelRuntime&)>& body, int16_t result_in = 0) {
-    MachineConfig config;
-    config.dos.host_directory = dir_.string();
-    config.start_seconds = 36000.5;
-    HeadlessOptions options;
-    options.shot_directory = dir_.string();
-    options.idle_polls = 600;
     rt_.reset();
     t_.reset();
     finished = false;
     result = result_in;
-    run_ = RunHeadless(
-        [&](Machine& m) {
-          t_ = std::make_unique<Toolbox>(m, Variant::kPanelEditor);
-          rt_ = std::make_unique<PanelRuntime>(*t_);
-          m.gfx.Screen(9, 0, 0);
-          ROMFONT(*t_);
-          m.dos.SetMem(-200000);
-          int16_t ax = 7, bx = 0, cx = 0, dx = 639;
-          MOUSCALL(*t_, ax, bx, cx, dx);
-          ax = 8, cx = 0, dx = 349;
-          MOUSCALL(*t_, ax, bx, cx, dx);
-          std::string image;
-          int16_t hx = 0, hy = 0;
-          PTRARROW(image, hx, hy);
-          SETPTR(image, hx, hy, t_->pointer.shapes[1]);
-          PTRBUSY(image, hx, hy);
-          SETPTR(image, hx, hy, t_->pointer.shapes[2]);
-          if (prepare) prepare(*rt_);
-          m.gfx.Pcopy(0, 1);
-          body(*rt_);
-          finished = true;
-        },
-        Ended(script), config, options);
+    RunProgram(script, {}, [&](Machine& m) {
+      t_ = std::make_unique<Toolbox>(m, Variant::kPanelEditor);
+      rt_ = std::make_unique<PanelRuntime>(*t_);
+      m.gfx.Screen(9, 0, 0);
+      ROMFONT(*t_);
+      m.dos.SetMem(-200000);
+      int16_t ax = 7, bx = 0, cx = 0, dx = 639;
+      MOUSCALL(*t_, ax, bx, cx, dx);
+      ax = 8, cx = 0, dx = 349;
+      MOUSCALL(*t_, ax, bx, cx, dx);
+      std::string image;
+      int16_t hx = 0, hy = 0;
+      PTRARROW(image, hx, hy);
+      SETPTR(image, hx, hy, t_->pointer.shapes[1]);
+      PTRBUSY(image, hx, hy);
+      SETPTR(image, hx, hy, t_->pointer.shapes[2]);
+      if (prepare) prepare(*rt_);
+      m.gfx.Pcopy(0, 1);
+      body(*rt_);
+      finished = true;
+    });
     EXPECT_TRUE(run_.error.empty()) << run_.error;
     return run_;
-  }
-  // A script with a tail that ends whatever is still open (a pick list, a
-  // keyboard selection, a field loop, a dialog without fields), so that a
-  // test that goes wrong cannot hang.
-  static std::string Ended(const std::string& script) {
-    return script + "\n# the safety tail\nwait 50\nkey ESC\nwait 50\nmove 320 10\nwait 50\nkey ESC\nwait 50\n";
   }
 
   PanelRuntime& rt() { return *rt_; }
   Toolbox& t() { return *t_; }
   Machine& m() { return *run_.machine; }
-  uint8_t Px(int x, int y, int page = 0) const { return run_.machine->video.Pixel(page, x, y); }
-  std::vector<uint8_t> Page(int page) const {
-    std::vector<uint8_t> s;
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) s.push_back(run_.machine->video.Pixel(page, x, y));
-    return s;
-  }
+
   // A screenshot the script took (a name in the scratch folder, or a path);
   // one that is missing fails the test and reads as black.
   PngImage Shot(const std::string& name) const {
-    PngImage png = ReadPng(name.starts_with('/') ? name : (dir_ / name).string());
+    PngImage png = ReadPng(name.starts_with('/') ? name : dir_.Path(name));
     if (!png.error.empty() || png.width < 640 || png.height < 350) {
       ADD_FAILURE() << name << ": " << png.error;
       png.width = 640;
@@ -163,13 +132,12 @@ class DialogRig : public ::testing::Test {
   // Where a screenshot goes: the scratch folder, or QVX_KEEP_SHOTS to keep it.
   std::string ShotPath(const std::string& name) const {
     if (const char* keep = std::getenv("QVX_KEEP_SHOTS")) return std::string(keep) + "/" + name;
-    return (dir_ / name).string();
+    return dir_.Path(name);
   }
 
   bool finished = false;
   int16_t result = 0;
-  fs::path dir_;
-  RunResult run_;
+  // The run's state, gone before the run's machine.
   std::unique_ptr<Toolbox> t_;
   std::unique_ptr<PanelRuntime> rt_;
 };

@@ -1,4 +1,4 @@
-// The installation's sparkle images and exit-screen icons, as the build
+// The installation's sparkle images and icons, as the build
 // wrote them from their text pictures.
 #include <gtest/gtest.h>
 
@@ -32,15 +32,21 @@ TEST(InstallationData, SparkleImagesAre22By52GetBlocks) {
   }
 }
 
-TEST(InstallationData, ExitScreenIconsAreIconFiles) {
-  for (const char* name : {"KWZICON1.ICO", "KWZICON2.ICO", "KWZICON3.ICO"}) {
-    SCOPED_TRACE(name);
-    const std::string f = Installed(name);
+TEST(InstallationData, IconsAreIconFiles) {
+  // The exit screen's icons sit on its dark grey sky (8), the menu bar
+  // editor's arrows on its dialog's light blue (9).
+  struct Case {
+    const char* name;
+    int corner;
+  } cases[] = {{"KWZICON1.ICO", 8}, {"KWZICON2.ICO", 8}, {"KWZICON3.ICO", 8}, {"HELPLEFT.ICO", 9}, {"HELPRITE.ICO", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string f = Installed(c.name);
     ASSERT_EQ(f.size(), 1138u);
     EXPECT_EQ(uint8_t(f[0]), 0xFD);
     EXPECT_EQ(f.substr(5, 6), std::string("\x6B\x04\x32\x00\x28\x00", 6));
-    // The top-left pixel is the sky's dark grey: plane 3 alone.
-    for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(uint8_t(f[11 + 7 * plane]) >> 7, plane == 3 ? 1 : 0);
+    // The top-left pixel: the first bit of each plane's first row.
+    for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(uint8_t(f[11 + 7 * plane]) >> 7, (c.corner >> plane) & 1);
   }
 }
 

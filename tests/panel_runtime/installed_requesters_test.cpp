@@ -172,7 +172,7 @@ TEST(InstalledRequesters, GiveTheirCallersWhatTheyReadAndEmpty) {
 TEST(InstalledRequesters, DefinitionFormsMakeTheirRecords) {
   struct Kind {
     const char* name;
-    std::vector<Column> columns;
+    std::vector<RecordColumn> columns;
     int flags;
   } kinds[] = {
       {"fielddef",

@@ -74,12 +74,12 @@ TEST(PanelFile, LinesAsSaveWritesThem) {
 
 TEST(PanelFile, MenuBarLineAndFullNames) {
   RuntimeRig r;
-  r.t().field.panel_menu_bar = "\xBAFile\xB3Quit\xB1QUIT";
+  r.t().field.panel_menu_bar = "\xBA" "File\xB3Quit\xB1QUIT";
   const auto lines = PanelFileLines(r.rt(), {"ABCDEFGH", "NEXTONE", 1, 0, "991231", "23:59:59"});
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "*ABCDEFGH99123123:59:59");
   EXPECT_EQ(lines[1], "&NEXTONE 10");
-  EXPECT_EQ(lines[2], "54\xBAFile\xB3Quit\xB1QUIT");
+  EXPECT_EQ(lines[2], "54\xBA" "File\xB3Quit\xB1QUIT");
 }
 
 TEST(PanelFile, ReadingRebuildsTheListsWithBlankColumns) {

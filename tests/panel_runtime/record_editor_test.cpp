@@ -313,7 +313,7 @@ TEST_F(RecordEditorDialog, IconPlacement) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(rt().icon_buttons[2].substr(0, 17), "A*B              ");
   EXPECT_EQ(rt().field_values[1], "A*B");
-  for (const auto& entry : fs::directory_iterator(dir_))
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
     EXPECT_EQ(entry.path().extension() == ".ICO" ? entry.path().filename().string() : "KWZICON1.ICO", "KWZICON1.ICO");
 }
 

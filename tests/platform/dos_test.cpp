@@ -1,16 +1,25 @@
 #include "platform/dos/dos.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/support/scratch.h"
 
 namespace qvx {
 namespace {
@@ -22,20 +31,14 @@ namespace fs = std::filesystem;
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qvx_dos_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    root_ = scratch_.path();
     dir_ = root_ / "suite";
     fs::create_directory(dir_);
     config_.host_directory = dir_.string();
     config_.free_memory_bytes = 64 * 1024;
     dos_ = std::make_unique<Dos>(memory_, config_);
   }
-  void TearDown() override {
-    dos_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { dos_.reset(); }
 
   void Put(const std::string& name, const std::string& bytes, const fs::path& where = {}) {
     std::ofstream(where.empty() ? dir_ / name : where / name, std::ios::binary) << bytes;
@@ -62,6 +65,70 @@ class DosTest : public ::testing::Test {
     ASSERT_EQ(::utimes((dir_ / name).c_str(), tv), 0);
   }
 
+  // Sets a host entry's modification time (local time), without following a link.
+  void StampAt(const std::string& name, int year, int month, int day, int hour, int minute, int second) {
+    struct tm tm {};
+    tm.tm_year = year - 1900, tm.tm_mon = month - 1, tm.tm_mday = day;
+    tm.tm_hour = hour, tm.tm_min = minute, tm.tm_sec = second, tm.tm_isdst = -1;
+    const struct timespec ts[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / name).c_str(), ts, AT_SYMLINK_NOFOLLOW), 0) << name;
+  }
+
+  // One entry as a search reports it in the DTA.
+  struct Row {
+    std::string name;
+    uint8_t attribute = 0;
+    uint32_t size = 0;
+    uint16_t date = 0, time = 0;
+    bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& r, std::ostream* os) {
+      *os << r.name << " attr " << int(r.attribute) << " size " << r.size << " date " << r.date << " time " << r.time;
+    }
+  };
+  Row ReadDta(uint32_t dta) {
+    Row r;
+    r.name = reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data());
+    r.attribute = memory_.Read8(dta + dta::kAttribute);
+    r.size = memory_.Read32(dta + dta::kSize);
+    r.date = memory_.Read16(dta + dta::kDate);
+    r.time = memory_.Read16(dta + dta::kTime);
+    return r;
+  }
+  // The whole listing of find first and find next through the DTA at 2000:0,
+  // and the error that ended it (18 after a listing, or find first's error).
+  std::vector<Row> Listing(Dos& dos, const std::string& mask, uint16_t attribute, uint16_t* end = nullptr) {
+    dos.SetDta(0x2000, 0);
+    const uint32_t dta = Linear(0x2000, 0);
+    std::vector<Row> rows;
+    uint16_t e = dos.FindFirst(mask, attribute);
+    while (e == 0) {
+      rows.push_back(ReadDta(dta));
+      for (int i = 0; i < 13; ++i) memory_.Write8(dta + dta::kName + uint32_t(i), 0xEE);
+      e = dos.FindNext();
+    }
+    if (end) *end = e;
+    return rows;
+  }
+  std::vector<Row> Listing(const std::string& mask, uint16_t attribute, uint16_t* end = nullptr) {
+    return Listing(*dos_, mask, attribute, end);
+  }
+  // The listing's names only.
+  std::vector<std::string> ListedNames(Dos& dos, const std::string& mask) {
+    std::vector<std::string> out;
+    for (const Row& r : Listing(dos, mask, dos_attr::kDirectory)) out.push_back(r.name);
+    return out;
+  }
+  // 0 and the file's length, or the error of opening it.
+  std::pair<uint16_t, uint32_t> OpenLength(Dos& dos, const std::string& name, uint8_t access = dos_access::kRead) {
+    uint16_t h = 0;
+    if (uint16_t e = dos.Open(name, access, h)) return {e, 0};
+    uint32_t length = 0;
+    dos.FileLength(h, length);
+    dos.Close(h);
+    return {0, length};
+  }
+
+  test::ScratchDir scratch_;
   fs::path root_, dir_;
   DosConfig config_;
   Memory memory_;
@@ -341,6 +408,500 @@ TEST_F(DosTest, FindFirstNextInNameOrderWithDosDtaLayout) {
   EXPECT_EQ(memory_.Read8(dta + dta::kAttribute), dos_attr::kDirectory);
   EXPECT_EQ(dos_->FindFirst("*.GIF", 0), dos_error::kNoMoreFiles);
   EXPECT_EQ(dos_->FindFirst("..\\*.*", 0), dos_error::kPathNotFound);
+}
+
+// A folder with every kind of host entry a search must sort out: names in
+// several cases for one DOS name, names whose order differs between the
+// directory form and the text, directories, a read-only file, links, a pipe
+// and names DOS cannot show. Sizes tell the host files apart.
+class DosListingTest : public DosTest {
+ protected:
+  void SetUp() override {
+    DosTest::SetUp();
+    const struct {
+      const char* host;
+      size_t size;
+    } files[] = {
+        {"README.TXT", 10}, {"readme.txt", 20}, {"ReadMe.txt", 30},  // the upper-case one is the DOS file
+        {"mixed.Dat", 5},   {"MIXED.dat", 6},                          // none upper case: the smallest name
+        {"A", 3},           {"A!", 1},          {"A.X", 2},   {"a-", 4},  {"A0", 0},  {"A_", 11}, {"A~", 12},
+        {"_START", 13},     {"~TMP.$$$", 14},   {"$$$.$$$", 15}, {"1.TXT", 16}, {"@AT", 17}, {"lower.txt", 7},
+        {"ABCDEFGH.IJK", 8}, {"RO.TXT", 9},     {"{BRACE}.(P)", 18}, {"Z", 19}, {"TOOLS", 21}, {"data", 22},
+        {"longfilename.txt", 1}, {"a b.txt", 1}, {"trailing.", 1}, {".hidden", 1}, {"x.y.z", 1},
+        {"CON.TXT", 1},     {"com1.dat", 1},
+    };
+    for (const auto& f : files) Put(f.host, std::string(f.size, 'x'));
+    for (const char* d : {"SUBDIR", "pics", "DIR.EXT", "tools", "DATA"}) fs::create_directory(dir_ / d);
+    fs::create_symlink(dir_ / "README.TXT", dir_ / "LINK.TXT");
+    fs::create_directory_symlink(dir_ / "SUBDIR", dir_ / "LINKDIR");
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.FIF").c_str(), 0644), 0);
+    fs::permissions(dir_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (!e.is_symlink()) StampAt(e.path().filename().string(), 1994, 6, 15, 12, 0, 10);
+    StampAt("A0", 1975, 1, 1, 0, 0, 0);  // before DOS's epoch
+    StampAt("Z", 2005, 12, 31, 23, 59, 58);
+  }
+
+  static constexpr uint16_t kDate = (14 << 9) | (6 << 5) | 15, kTime = (12 << 11) | 5;
+  static constexpr uint8_t kA = dos_attr::kArchive, kD = dos_attr::kDirectory;
+  // Everything a search with every attribute finds, in its order.
+  const std::vector<Row> all_{
+      {"$$$.$$$", kA, 15, kDate, kTime},
+      {"1.TXT", kA, 16, kDate, kTime},
+      {"@AT", kA, 17, kDate, kTime},
+      {"A", kA, 3, kDate, kTime},
+      {"A!", kA, 1, kDate, kTime},
+      {"A-", kA, 4, kDate, kTime},
+      {"A.X", kA, 2, kDate, kTime},
+      {"A0", kA, 0, (1 << 5) | 1, 0},
+      {"ABCDEFGH.IJK", kA, 8, kDate, kTime},
+      {"A_", kA, 11, kDate, kTime},
+      {"A~", kA, 12, kDate, kTime},
+      {"DATA", kD, 0, kDate, kTime},  // the upper-case directory hides the file "data"
+      {"DIR.EXT", kD, 0, kDate, kTime},
+      {"LOWER.TXT", kA, 7, kDate, kTime},
+      {"MIXED.DAT", kA, 6, kDate, kTime},
+      {"PICS", kD, 0, kDate, kTime},
+      {"README.TXT", kA, 10, kDate, kTime},
+      {"RO.TXT", kA | dos_attr::kReadOnly, 9, kDate, kTime},
+      {"SUBDIR", kD, 0, kDate, kTime},
+      {"TOOLS", kA, 21, kDate, kTime},  // the upper-case file hides the directory "tools"
+      {"Z", kA, 19, (25 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},
+      {"_START", kA, 13, kDate, kTime},
+      {"{BRACE}.(P)", kA, 18, kDate, kTime},
+      {"~TMP.$$$", kA, 14, kDate, kTime},
+  };
+  // The host file behind each DOS name whose host name differs.
+  std::string HostOf(const std::string& name) {
+    static const std::map<std::string, std::string> differ{
+        {"A-", "a-"}, {"LOWER.TXT", "lower.txt"}, {"MIXED.DAT", "MIXED.dat"}, {"PICS", "pics"}};
+    auto it = differ.find(name);
+    return it == differ.end() ? name : it->second;
+  }
+  std::vector<Row> Only(std::initializer_list<const char*> names) {
+    std::vector<Row> out;
+    for (const char* n : names)
+      for (const Row& r : all_)
+        if (r.name == n) out.push_back(r);
+    EXPECT_EQ(out.size(), names.size());
+    return out;
+  }
+};
+
+TEST_F(DosListingTest, SearchesListNamesAttributesSizesAndStampsInNameOrder) {
+  constexpr uint16_t kAll = dos_attr::kDirectory | dos_attr::kHidden | dos_attr::kSystem;
+  std::vector<Row> files;
+  for (const Row& r : all_)
+    if (!(r.attribute & dos_attr::kDirectory)) files.push_back(r);
+  struct Case {
+    const char* mask;
+    uint16_t attribute;
+    std::vector<Row> rows;
+    uint16_t error;  // of find first when nothing is found
+  } cases[] = {
+      {"*.*", kAll, all_, 0},
+      {"*.*", dos_attr::kDirectory, all_, 0},
+      {"*.*", 0, files, 0},
+      {"*.*", dos_attr::kHidden | dos_attr::kSystem, files, 0},
+      {"*", 0, Only({"@AT", "A", "A!", "A-", "A0", "A_", "A~", "TOOLS", "Z", "_START"}), 0},
+      {"*", kAll,
+       Only({"@AT", "A", "A!", "A-", "A0", "A_", "A~", "DATA", "PICS", "SUBDIR", "TOOLS", "Z", "_START"}), 0},
+      {"a?", 0, Only({"A", "A!", "A-", "A0", "A_", "A~"}), 0},
+      {"?.*", 0, Only({"1.TXT", "A", "A.X", "Z"}), 0},
+      {"*.TXT", kAll, Only({"1.TXT", "LOWER.TXT", "README.TXT", "RO.TXT"}), 0},
+      {"r*.*", 0, Only({"README.TXT", "RO.TXT"}), 0},
+      {"*.$$$", 0, Only({"$$$.$$$", "~TMP.$$$"}), 0},
+      {"readme.txt", 0, Only({"README.TXT"}), 0},
+      {"Mixed.Dat", 0, Only({"MIXED.DAT"}), 0},
+      {"LOWER.TXT", 0, Only({"LOWER.TXT"}), 0},
+      {"ro.txt", 0, Only({"RO.TXT"}), 0},
+      {"pics", kAll, Only({"PICS"}), 0},
+      {"tools", kAll, Only({"TOOLS"}), 0},
+      {"pics", 0, {}, dos_error::kNoMoreFiles},
+      {"data", 0, {}, dos_error::kNoMoreFiles},
+      {"LINK.TXT", kAll, {}, dos_error::kNoMoreFiles},
+      {"LINKDIR", kAll, {}, dos_error::kNoMoreFiles},
+      {"PIPE.FIF", kAll, {}, dos_error::kNoMoreFiles},
+      {"longfilename.txt", kAll, {}, dos_error::kNoMoreFiles},  // LONGFILE.TXT
+      {"trailing", kAll, {}, dos_error::kNoMoreFiles},
+      {"*.GIF", kAll, {}, dos_error::kNoMoreFiles},
+      {"*.*", dos_attr::kVolume, {}, dos_error::kNoMoreFiles},
+      {"CON.TXT", kAll, {}, dos_error::kAccessDenied},
+      {"..\\*.*", kAll, {}, dos_error::kPathNotFound},
+      {"A B.*", kAll, {}, dos_error::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " attribute " + std::to_string(c.attribute));
+    uint16_t end = 0;
+    EXPECT_EQ(Listing(c.mask, c.attribute, &end), c.rows);
+    EXPECT_EQ(end, c.rows.empty() ? c.error : dos_error::kNoMoreFiles);
+    EXPECT_EQ(dos_->LastError().code, end);
+    // The same entries, host names and all, through the list interface.
+    std::vector<DirEntry> found;
+    EXPECT_EQ(dos_->Search(c.mask, c.attribute, found), c.rows.empty() ? c.error : 0);
+    ASSERT_EQ(found.size(), c.rows.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(FcbToText(found[i].name), c.rows[i].name);
+      EXPECT_EQ(found[i].host_name, HostOf(c.rows[i].name));
+      EXPECT_EQ(found[i].attribute, c.rows[i].attribute);
+      EXPECT_EQ(found[i].size, c.rows[i].size);
+      EXPECT_EQ(found[i].date, c.rows[i].date);
+      EXPECT_EQ(found[i].time, c.rows[i].time);
+    }
+  }
+  // FILES lists the same normal files.
+  std::vector<std::string> names, want;
+  ASSERT_EQ(dos_->files.Files("*.*", names), 0);
+  for (const Row& r : files) want.push_back(r.name);
+  EXPECT_EQ(names, want);
+}
+
+TEST_F(DosListingTest, NamesOpenTheHostFileTheListingShows) {
+  struct Case {
+    const char* name;
+    uint8_t access;
+    uint16_t error;
+    uint32_t length;  // of the file opened: which host file it is
+  } cases[] = {
+      {"readme.txt", dos_access::kRead, 0, 10},   {"ReadMe.Txt", dos_access::kReadWrite, 0, 10},
+      {"MIXED.DAT", dos_access::kRead, 0, 6},     {"lower.txt", dos_access::kRead, 0, 7},
+      {"LOWER.TXT", dos_access::kWrite, 0, 7},    {"A-", dos_access::kRead, 0, 4},
+      {"A!", dos_access::kRead, 0, 1},            {"A.X", dos_access::kRead, 0, 2},
+      {"tools", dos_access::kRead, 0, 21},        {"~tmp.$$$", dos_access::kRead, 0, 14},
+      {"{brace}.(p)", dos_access::kRead, 0, 18},  {"RO.TXT", dos_access::kRead, 0, 9},
+      {"ro.txt", dos_access::kReadWrite, dos_error::kAccessDenied, 0},
+      {"pics", dos_access::kRead, dos_error::kAccessDenied, 0},
+      {"DATA", dos_access::kRead, dos_error::kAccessDenied, 0},
+      {"link.txt", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"PIPE.FIF", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"longfilename.txt", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"trailing", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"x.y", dos_access::kRead, dos_error::kFileNotFound, 0},
+      {"con.txt", dos_access::kRead, dos_error::kAccessDenied, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint16_t h = 0;
+    EXPECT_EQ(dos_->Open(c.name, c.access, h), c.error);
+    if (c.error) continue;
+    uint32_t length = 0;
+    EXPECT_EQ(dos_->FileLength(h, length), 0);
+    EXPECT_EQ(length, c.length);
+    dos_->Close(h);
+  }
+  // Creating over a name rewrites the file the name stands for.
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Create("mixed.dat", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ(fs::file_size(dir_ / "MIXED.dat"), 0u);
+  EXPECT_EQ(fs::file_size(dir_ / "mixed.Dat"), 5u);
+  EXPECT_EQ(dos_->Create("SUBDIR", 0, h), dos_error::kAccessDenied);
+  EXPECT_EQ(dos_->Create("tools", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ(fs::file_size(dir_ / "TOOLS"), 0u);
+  EXPECT_TRUE(fs::is_directory(dir_ / "tools"));
+}
+
+// What another program does to the folder directly on the host, between two
+// searches or two opens: seen by the very next one. Each change runs twice:
+// once with the folder read right after it was last changed (within one
+// tick of the host's clock, so a change may leave its modification time as
+// it is), and once with the folder quiet for a while before it is read (so
+// what DOS knows of it is taken as settled, and only the folder's status
+// tells the change).
+TEST_F(DosTest, HostChangesBetweenSearchesAreSeenByTheNextSearchAndOpen) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> setup, change;
+    const char* name;              // the DOS name looked at afterwards
+    uint16_t open_error;           // of opening it for reading
+    uint32_t length;               // its length then
+    bool listed;                   // whether a search lists it
+    uint8_t attribute;             // and its attribute there
+  };
+  auto put = [](const fs::path& dir, const char* name, size_t size) {
+    std::ofstream(dir / name, std::ios::binary) << std::string(size, 'h');
+  };
+  const uint8_t kA = dos_attr::kArchive;
+  const std::vector<Case> cases = {
+      {"a lower-case file added", [](const fs::path&) {}, [&](const fs::path& d) { put(d, "late.txt", 3); },
+       "LATE.TXT", 0, 3, true, kA},
+      {"an upper-case file added", [](const fs::path&) {}, [&](const fs::path& d) { put(d, "UPPER.TXT", 4); },
+       "upper.txt", 0, 4, true, kA},
+      {"a lower-case file removed", [&](const fs::path& d) { put(d, "gone.txt", 1); },
+       [](const fs::path& d) { fs::remove(d / "gone.txt"); }, "GONE.TXT", dos_error::kFileNotFound, 0, false, 0},
+      {"an upper-case file removed", [&](const fs::path& d) { put(d, "GONE2.TXT", 1); },
+       [](const fs::path& d) { fs::remove(d / "GONE2.TXT"); }, "gone2.txt", dos_error::kFileNotFound, 0, false, 0},
+      {"renamed away", [&](const fs::path& d) { put(d, "old.txt", 2); },
+       [](const fs::path& d) { fs::rename(d / "old.txt", d / "other.txt"); }, "OLD.TXT", dos_error::kFileNotFound, 0,
+       false, 0},
+      {"renamed to", [&](const fs::path& d) { put(d, "src.txt", 5); },
+       [](const fs::path& d) { fs::rename(d / "src.txt", d / "dest.txt"); }, "DEST.TXT", 0, 5, true, kA},
+      {"an upper-case twin added", [&](const fs::path& d) { put(d, "twin.txt", 6); },
+       [&](const fs::path& d) { put(d, "TWIN.TXT", 7); }, "Twin.Txt", 0, 7, true, kA},
+      {"a smaller twin added", [&](const fs::path& d) { put(d, "pair.txt", 6); },
+       [&](const fs::path& d) { put(d, "Pair.txt", 8); }, "PAIR.TXT", 0, 8, true, kA},
+      {"the upper-case twin removed", [&](const fs::path& d) { put(d, "duo.txt", 9), put(d, "DUO.TXT", 1); },
+       [](const fs::path& d) { fs::remove(d / "DUO.TXT"); }, "DUO.TXT", 0, 9, true, kA},
+      {"grown", [&](const fs::path& d) { put(d, "grow.dat", 1); }, [&](const fs::path& d) { put(d, "grow.dat", 50); },
+       "GROW.DAT", 0, 50, true, kA},
+      {"made read-only", [&](const fs::path& d) { put(d, "lock.dat", 2); },
+       [](const fs::path& d) { fs::permissions(d / "lock.dat", fs::perms::owner_read); }, "LOCK.DAT", 0, 2, true,
+       kA | dos_attr::kReadOnly},
+      {"a file replaced by a directory", [&](const fs::path& d) { put(d, "swap.dat", 2); },
+       [](const fs::path& d) { fs::remove(d / "swap.dat"), fs::create_directory(d / "swap.dat"); }, "SWAP.DAT",
+       dos_error::kAccessDenied, 0, true, dos_attr::kDirectory},
+      {"a link put in place of a file", [&](const fs::path& d) { put(d, "hop.dat", 2); },
+       [](const fs::path& d) { fs::remove(d / "hop.dat"), fs::create_symlink(d / "grow.dat", d / "hop.dat"); },
+       "HOP.DAT", dos_error::kFileNotFound, 0, false, 0},
+  };
+  for (const bool pause : {false, true}) {
+    const fs::path dir = root_ / (pause ? "paused" : "at_once");
+    fs::create_directory(dir);
+    for (int i = 0; i < 50; ++i) put(dir, ("f" + std::to_string(i) + ".dat").c_str(), 1);
+    DosConfig config = config_;
+    config.host_directory = dir.string();
+    Dos dos(memory_, config);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (pause ? ", after a pause" : ", at once"));
+      c.setup(dir);
+      if (pause) std::this_thread::sleep_for(milliseconds(50));
+      // Read the folder every way there is, then change it behind DOS's back.
+      ListedNames(dos, "*.*");
+      OpenLength(dos, c.name);
+      OpenLength(dos, "F1.DAT");
+      OpenLength(dos, "NOTHERE.TXT");
+      c.change(dir);
+      EXPECT_EQ(OpenLength(dos, c.name), std::make_pair(c.open_error, c.length));
+      const std::vector<Row> rows = Listing(dos, "*.*", dos_attr::kDirectory);
+      const std::string name = [&] {
+        FcbName f;
+        ParseDosName(c.name, 'C', false, f);
+        return FcbToText(f);
+      }();
+      auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == name; });
+      ASSERT_EQ(it != rows.end(), c.listed);
+      if (c.listed) {
+        EXPECT_EQ(it->attribute, c.attribute);
+        if (!(c.attribute & dos_attr::kDirectory)) {
+          EXPECT_EQ(it->size, c.length);
+        }
+      }
+      // The other way round: a search first, then the open.
+      EXPECT_EQ(OpenLength(dos, c.name), std::make_pair(c.open_error, c.length));
+    }
+    // Many changes within one tick of the clock, each looked at at once.
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = "burst" + std::to_string(i) + ".txt";
+      put(dir, n.c_str(), size_t(i));
+      EXPECT_EQ(OpenLength(dos, n).first, 0) << n;
+      fs::remove(dir / n);
+      EXPECT_EQ(OpenLength(dos, n).first, dos_error::kFileNotFound) << n;
+    }
+  }
+}
+
+// What a program does through DOS itself is seen at once, by every service.
+TEST_F(DosTest, RenamesDeletesAndCreatesThroughDosAreSeenAtOnce) {
+  for (int i = 0; i < 50; ++i) Put("f" + std::to_string(i) + ".dat", "1");
+  Put("lower.txt", "abc");
+  Put("MIXED.dat", "abcd");
+  Put("README.TXT", "1");
+  Put("readme.txt", "22");
+  FileStatements& f = dos_->files;
+  auto listed = [&](const std::string& name) {
+    const std::vector<std::string> names = ListedNames(*dos_, "*.*");
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ASSERT_TRUE(listed("LOWER.TXT"));
+  ASSERT_EQ(OpenLength(*dos_, "lower.txt"), std::make_pair(uint16_t(0), 3u));
+
+  ASSERT_EQ(dos_->Rename("lower.txt", "moved.txt"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "LOWER.TXT").first, dos_error::kFileNotFound);
+  EXPECT_EQ(OpenLength(*dos_, "MOVED.TXT"), std::make_pair(uint16_t(0), 3u));
+  EXPECT_FALSE(listed("LOWER.TXT"));
+  EXPECT_TRUE(listed("MOVED.TXT"));
+  EXPECT_TRUE(fs::exists(dir_ / "MOVED.TXT"));
+  EXPECT_EQ(dos_->Rename("MOVED.TXT", "readme.txt"), dos_error::kAccessDenied);
+  EXPECT_EQ(dos_->Rename("lower.txt", "again.txt"), dos_error::kFileNotFound);
+
+  ASSERT_EQ(dos_->Delete("mixed.dat"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "MIXED.DAT").first, dos_error::kFileNotFound);
+  EXPECT_FALSE(listed("MIXED.DAT"));
+  EXPECT_EQ(dos_->Delete("mixed.dat"), dos_error::kFileNotFound);
+
+  // Deleting the upper-case twin leaves the other host file as the DOS file.
+  ASSERT_EQ(dos_->Delete("README.TXT"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "README.TXT"), std::make_pair(uint16_t(0), 2u));
+  EXPECT_TRUE(listed("README.TXT"));
+  ASSERT_EQ(dos_->Delete("README.TXT"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "README.TXT").first, dos_error::kFileNotFound);
+  EXPECT_FALSE(listed("README.TXT"));
+
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Create("fresh.dat", 0, h), 0);
+  dos_->Close(h);
+  EXPECT_EQ(OpenLength(*dos_, "FRESH.DAT"), std::make_pair(uint16_t(0), 0u));
+  EXPECT_TRUE(listed("FRESH.DAT"));
+  EXPECT_EQ(f.Name("FRESH.DAT", "F1.DAT"), rt_error::kFileAlreadyExists);
+  ASSERT_EQ(f.Name("fresh.dat", "stale.dat"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "FRESH.DAT").first, dos_error::kFileNotFound);
+  EXPECT_EQ(OpenLength(*dos_, "STALE.DAT").first, 0);
+  ASSERT_EQ(f.Kill("F?.DAT"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "F1.DAT").first, dos_error::kFileNotFound);
+  EXPECT_EQ(OpenLength(*dos_, "F10.DAT").first, 0);
+  EXPECT_EQ(ListedNames(*dos_, "F?.DAT"), std::vector<std::string>{});
+  ASSERT_EQ(dos_->Shell("DEL stale.dat >nul"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "STALE.DAT").first, dos_error::kFileNotFound);
+  ASSERT_EQ(dos_->Shell("DIR F1*.* > list.$$$"), 0);
+  EXPECT_EQ(OpenLength(*dos_, "LIST.$$$").first, 0);
+  EXPECT_TRUE(listed("LIST.$$$"));
+}
+
+// Searches keep their place in the DTA, however many there are and whatever
+// the program does with the DTAs meanwhile.
+TEST_F(DosTest, SearchesInSeveralDtasAdvanceIndependently) {
+  for (const char* n : {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT", "X.TXT", "Y.TXT", "Z.TXT"}) Put(n, n);
+  auto name_at = [&](uint32_t dta) { return std::string(reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data())); };
+  const uint32_t one = Linear(0x2000, 0), two = Linear(0x2100, 0), three = Linear(0x2200, 0);
+  dos_->SetDta(0x2000, 0);
+  ASSERT_EQ(dos_->FindFirst("*.DAT", 0), 0);
+  dos_->SetDta(0x2100, 0);
+  ASSERT_EQ(dos_->FindFirst("*.TXT", 0), 0);
+  std::vector<std::string> dat{name_at(one)}, txt{name_at(two)};
+  dos_->SetDta(0x2000, 0);
+  ASSERT_EQ(dos_->FindNext(), 0);
+  dat.push_back(name_at(one));
+  // A copy of the DTA carries the search on from where it was taken.
+  for (uint32_t i = 0; i < dta::kLength; ++i) memory_.Write8(three + i, memory_.Read8(one + i));
+  for (;;) {
+    dos_->SetDta(0x2100, 0);
+    const bool more_txt = dos_->FindNext() == 0;
+    if (more_txt) txt.push_back(name_at(two));
+    dos_->SetDta(0x2000, 0);
+    const bool more_dat = dos_->FindNext() == 0;
+    if (more_dat) dat.push_back(name_at(one));
+    if (!more_txt && !more_dat) break;
+  }
+  EXPECT_EQ(dat, (std::vector<std::string>{"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT"}));
+  EXPECT_EQ(txt, (std::vector<std::string>{"X.TXT", "Y.TXT", "Z.TXT"}));
+  std::vector<std::string> copied;
+  dos_->SetDta(0x2200, 0);
+  while (dos_->FindNext() == 0) copied.push_back(name_at(three));
+  EXPECT_EQ(copied, (std::vector<std::string>{"C.DAT", "D.DAT", "E.DAT"}));
+  // After the end the DTA stays at the end.
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+  // A DTA used for a new search starts it afresh.
+  ASSERT_EQ(dos_->FindFirst("?.TXT", 0), 0);
+  EXPECT_EQ(name_at(three), "X.TXT");
+  ASSERT_EQ(dos_->FindNext(), 0);
+  EXPECT_EQ(name_at(three), "Y.TXT");
+}
+
+// A search lists the folder as find first found it: an entry deleted since
+// (through DOS or on the host) is skipped, one that appears waits for the
+// next search, and each entry's attribute and size are as find next finds
+// them.
+TEST_F(DosTest, ASearchInProgressKeepsItsPlaceWhileTheFolderChanges) {
+  for (const char* n : {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT", "F.DAT", "G.DAT"}) Put(n, "1");
+  const uint32_t dta = Linear(0x2000, 0);
+  dos_->SetDta(0x2000, 0);
+  std::vector<std::string> seen;
+  // Delete every file as it is found, as a clean-up loop does.
+  for (uint16_t e = dos_->FindFirst("*.DAT", 0); e == 0; e = dos_->FindNext()) {
+    seen.push_back(ReadDta(dta).name);
+    if (seen.back() == "B.DAT") {
+      fs::remove(dir_ / "D.DAT");                          // gone before it is reached
+      Put("BB.DAT", "new");                                // after the search began
+      Put("E.DAT", "grown");                               // larger since find first
+      fs::permissions(dir_ / "F.DAT", fs::perms::owner_read);  // read-only since
+    }
+    if (seen.back() == "E.DAT") {
+      EXPECT_EQ(ReadDta(dta).size, 5u);
+    }
+    if (seen.back() == "F.DAT") {
+      EXPECT_EQ(ReadDta(dta).attribute, dos_attr::kArchive | dos_attr::kReadOnly);
+      continue;
+    }
+    EXPECT_EQ(dos_->Delete(seen.back()), 0) << seen.back();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.DAT", "B.DAT", "C.DAT", "E.DAT", "F.DAT", "G.DAT"}));
+  EXPECT_EQ(ListedNames(*dos_, "*.*"), (std::vector<std::string>{"BB.DAT", "F.DAT"}));
+  EXPECT_EQ(dos_->SearchesHeld(), 0u);
+}
+
+// Searches a program starts and never finishes, or starts again in the
+// same DTA, hold no more than kMaxSearches snapshots; one whose snapshot was
+// dropped still goes on where it stood.
+TEST_F(DosTest, AbandonedAndRepeatedSearchesHoldBoundedState) {
+  for (int i = 0; i < 30; ++i) Put("F" + std::to_string(100 + i) + ".DAT", "1");
+  const uint32_t first = Linear(0x3000, 0);
+  std::vector<std::string> started;
+  for (uint16_t seg = 0x3000; seg < 0x3000 + 40 * 4; seg += 4) {  // 40 DTAs, 64 bytes apart
+    dos_->SetDta(seg, 0);
+    ASSERT_EQ(dos_->FindFirst("F*.DAT", 0), 0);
+    ASSERT_EQ(dos_->FindNext(), 0);
+    EXPECT_LE(dos_->SearchesHeld(), Dos::kMaxSearches);
+  }
+  EXPECT_EQ(dos_->SearchesHeld(), Dos::kMaxSearches);
+  // The first DTA's snapshot was dropped long ago: the folder is read again.
+  dos_->SetDta(0x3000, 0);
+  std::vector<std::string> rest;
+  while (dos_->FindNext() == 0) rest.push_back(ReadDta(first).name);
+  ASSERT_EQ(rest.size(), 28u);
+  EXPECT_EQ(rest.front(), "F102.DAT");
+  EXPECT_EQ(rest.back(), "F129.DAT");
+  EXPECT_EQ(dos_->SearchesHeld(), Dos::kMaxSearches - 1);  // that search ended
+
+  // One DTA searched again and again holds one snapshot.
+  const size_t held = dos_->SearchesHeld();
+  dos_->SetDta(0x5000, 0);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(dos_->FindFirst(i % 2 ? "*.*" : "F1??.DAT", 0), 0);
+    if (i % 3 == 0) dos_->FindNext();
+  }
+  EXPECT_LE(dos_->SearchesHeld(), held + 1);
+  // A search by one name holds none, and find next after it finds nothing more.
+  dos_->SetDta(0x5100, 0);
+  ASSERT_EQ(dos_->FindFirst("f105.dat", 0), 0);
+  EXPECT_LE(dos_->SearchesHeld(), held + 1);
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+}
+
+// Whatever a DTA holds, find next reads no more than the DTA and the folder:
+// a DTA a program filled itself, or one whose search state it altered.
+TEST_F(DosTest, FindNextOnADtaOfAnyContentIsSafe) {
+  for (const char* n : {"A.DAT", "B.DAT", "C.DAT", "X.TXT", "Y.TXT"}) Put(n, n);
+  const uint32_t dta = Linear(0x2000, 0);
+  auto name_at = [&] { return std::string(reinterpret_cast<const char*>(memory_.Window(dta + dta::kName, 13).data())); };
+  dos_->SetDta(0x2000, 0);
+  ASSERT_EQ(dos_->FindFirst("*.DAT", 0), 0);
+  // The template changed in the DTA: the search follows the DTA's template.
+  FcbName txt;
+  ParseDosName("*.TXT", 'C', true, txt);
+  for (uint32_t i = 0; i < 11; ++i) memory_.Write8(dta + 1 + i, uint8_t(txt[i]));
+  ASSERT_EQ(dos_->FindNext(), 0);
+  EXPECT_EQ(name_at(), "Y.TXT");  // the second *.TXT entry: the DTA said one was found
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+  // Another drive in the DTA: nothing.
+  ASSERT_EQ(dos_->FindFirst("*.DAT", 0), 0);
+  memory_.Write8(dta, 4);
+  EXPECT_EQ(dos_->FindNext(), dos_error::kNoMoreFiles);
+  // Bytes of every value in the search state, one search after another.
+  uint32_t seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    if (round % 3 == 0) dos_->FindFirst(round % 2 ? "*.*" : "?.DAT", 0);
+    for (uint32_t i = 0; i < 21; ++i) {
+      seed = seed * 1103515245 + 12345;
+      if ((seed >> 28) < 4) memory_.Write8(dta + i, uint8_t(seed >> 16));
+    }
+    if (round % 5 == 0) memory_.Write8(dta, 3);  // drive C, so the rest is read
+    const uint16_t e = dos_->FindNext();
+    EXPECT_TRUE(e == 0 || e == dos_error::kNoMoreFiles);
+  }
+  // Searches go on as before.
+  EXPECT_EQ(ListedNames(*dos_, "*.TXT"), (std::vector<std::string>{"X.TXT", "Y.TXT"}));
 }
 
 TEST_F(DosTest, DeleteWithWildcardsTakesOnlyMatchingFiles) {

@@ -13,6 +13,8 @@
 #include "platform/frontend/script.h"
 #include "platform/frontend/shown_picture.h"
 #include "platform/machine.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen.h"
 
 namespace qvx {
 namespace {
@@ -20,22 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ScriptStep::Kind;
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards; paths as text.
 class TempDir {
  public:
-  TempDir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            (std::string("qvx_fe_") + info->name() + "_" + std::to_string(getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string str() const { return path_.string(); }
+  std::string operator/(const std::string& name) const { return dir_.Path(name); }
+  std::string str() const { return dir_.path().string(); }
 
  private:
-  fs::path path_;
+  test::ScratchDir dir_;
 };
 
 ScriptStep Step(Kind kind, int line) {
@@ -255,6 +249,42 @@ TEST(Frontend, IdleAfterTheScriptEndsTheRun) {
   EXPECT_EQ(run.host->Polls(), 401u);
 }
 
+// A program that keeps drawing after the script (a cursor blinking in a
+// text field) never goes idle; machine time after the script ends it.
+TEST(Frontend, MachineTimeAfterTheScriptBoundsADrawingProgram) {
+  auto bound = [](uint32_t ms) {
+    HeadlessOptions o;
+    o.after_script_ms = ms;
+    return o;
+  };
+  struct Case {
+    const char* label;
+    HeadlessOptions options;
+    bool ended;
+    uint64_t end_us;  // the script ends at poll 11 (11 ms)
+  } cases[] = {
+      {"30 s unless told", HeadlessOptions{}, true, 11'000 + 30'000'000},
+      {"a bound of its own", bound(500), true, 11'000 + 500'000},
+      {"no bound: the program ends by itself", bound(0), false, 100'000'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunResult run = RunHeadless(
+        [](Machine& m) {
+          m.video.SetMode(0x10);
+          for (int i = 0; i < 100'000; ++i) {  // 100 s of machine time
+            Regs r;
+            r.ax = 3;
+            m.Int33(r);
+            if (i % 50 == 0) m.video.SetPixel(0, 10, 10, uint8_t(m.video.Pixel(0, 10, 10) ^ 7));
+          }
+        },
+        "wait 10\n", MachineConfig{}, c.options);
+    EXPECT_EQ(run.exit.script_ended, c.ended);
+    EXPECT_EQ(run.host->NowUs(), c.end_us);
+  }
+}
+
 TEST(Frontend, EveryEndIsOneResult) {
   struct Case {
     const char* label;
@@ -312,8 +342,7 @@ constexpr int kHotX = 2, kHotY = 3, kPointerX = 100, kPointerY = 200;
 
 void DrawPatternAndPointer(Machine& m, bool show) {
   m.video.SetMode(0x10);
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) m.video.SetPixel(0, x, y, uint8_t(PatternColour(x, y)));
+  test::Paint(m.video, [](int x, int y) { return uint8_t(PatternColour(x, y)); });
   std::vector<uint8_t> masks(64);
   for (int r = 0; r < 16; ++r) {
     masks[size_t(r * 2)] = kScreenMask & 0xFF, masks[size_t(r * 2 + 1)] = kScreenMask >> 8;
@@ -356,13 +385,9 @@ TEST(Frontend, PngShowsThePageWithThePointer) {
     ASSERT_TRUE(png.error.empty()) << png.error;
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 350);
-    int differ = 0;
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (png.At(x, y) != ExpectedPixel(x, y, show) && differ++ == 0)
-          ADD_FAILURE() << "first differing pixel (" << x << ", " << y << "): " << std::hex << png.At(x, y)
-                        << " expected " << ExpectedPixel(x, y, show);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(test::FirstDifference([&](int x, int y) { return png.At(x, y); },
+                                    [&](int x, int y) { return ExpectedPixel(x, y, show); }),
+              "");
   }
 }
 

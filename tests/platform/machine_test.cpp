@@ -1,15 +1,11 @@
-#include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/machine_rig.h"
+
 namespace qvx {
 namespace {
-
-// Virtual time and no input.
-struct NullHost : HeadlessHost {
-  NullHost() : HeadlessHost({}, HeadlessOptions{0, {}}) {}
-};
 
 TEST(Machine, MouseVectorFollowsTheSetting) {
   struct Case {
@@ -24,10 +20,10 @@ TEST(Machine, MouseVectorFollowsTheSetting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    NullHost host;
-    MachineConfig config;
-    config.mouse = c.setting;
-    Machine m(host, config);
+    test::MachineSetup setup;
+    setup.config.mouse = c.setting;
+    test::MachineRig rig(setup);
+    Machine& m = rig.m();
     uint16_t seg = m.memory.VectorSegment(0x33), off = m.memory.VectorOffset(0x33);
     EXPECT_EQ(seg == 0 && off == 0, c.zero);
     if (!c.zero) {
@@ -37,8 +33,8 @@ TEST(Machine, MouseVectorFollowsTheSetting) {
 }
 
 TEST(Machine, RomFontCallPointsVector43AtThe8x8Table) {
-  NullHost host;
-  Machine m(host, MachineConfig{});
+  test::MachineRig rig;
+  Machine& m = rig.m();
   Regs r;
   r.ax = 0x0010;
   m.Int10(r);

@@ -2,23 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/dos/memimage.h"
+#include "platform/fonts/fonts.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
 #include "toolbox/text.h"
-#include "toolbox_fixture.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
 
 namespace fs = std::filesystem;
-using rig::Rig;
+using test::Rig;
 
 // ---------------------------------------------------------------- BTNPRESS state machine
 
@@ -64,7 +63,7 @@ TEST(ToolboxButtons, PressStateMachine) {
 // Polls BTNPRESS over (100, 50)-(130, 150) until the script has run out.
 int16_t PollUntilClick(Rig& r, int16_t colour, int polls) {
   int16_t held = 0, buttons = 0, click = 0;
-  for (int i = 0; i < polls && click == 0; ++i) BTNPRESS(r.t, 100, 50, 130, 150, colour, held, buttons, click);
+  for (int i = 0; i < polls && click == 0; ++i) BTNPRESS(r.t(), 100, 50, 130, 150, colour, held, buttons, click);
   return click;
 }
 
@@ -72,9 +71,9 @@ TEST(ToolboxButtons, PressedLookOnlyBelowColour17) {
   for (int16_t colour : {4, 16, 17, 40}) {
     SCOPED_TRACE(colour);
     Rig r(Variant::kPanelEditor, "move 100 115\ndown L\nwait 2\nup L\n");
-    rig::Flood(r.m(), 9);
+    test::Flood(r.m().video, 9);
     EXPECT_EQ(PollUntilClick(r, colour, 50), 1);
-    EXPECT_EQ(r.t.pointer.x, 100);
+    EXPECT_EQ(r.t().pointer.x, 100);
     const bool pressed = colour < 17;
     EXPECT_EQ(r.Px(50, 100), pressed ? 0 : 9);   // top-left edge
     EXPECT_EQ(r.Px(150, 130), pressed ? 7 : 9);  // bottom-right edge
@@ -87,7 +86,7 @@ TEST(ToolboxButtons, BtnHitSharesItsHeldState) {
   // in a later call: the shared state carries it.
   Rig r(Variant::kPanelEditor, "move 60 60\ndown L\nwait 2\nup L\nwait 2\n");
   int16_t result = 0;
-  for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t, 50, 50, 70, 70, result, 0);
+  for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t(), 50, 50, 70, 70, result, 0);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(r.Px(50, 50), 0);  // no pressed look
 }
@@ -95,7 +94,7 @@ TEST(ToolboxButtons, BtnHitSharesItsHeldState) {
 TEST(ToolboxButtons, PointerEditorBtnHitForgetsBetweenCalls) {
   Rig r(Variant::kPointerEditor, "move 60 60\ndown L\nwait 2\nup L\nwait 2\n");
   int16_t result = 0;
-  for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t, 50, 50, 70, 70, result, 0);
+  for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t(), 50, 50, 70, 70, result, 0);
   EXPECT_EQ(result, 0);
 }
 
@@ -126,17 +125,15 @@ TEST(ToolboxButtons, CaptionPlacement) {
 
 TEST(ToolboxButtons, DrawbtnPanelsAndShadowedCaption) {
   Rig a, b;
-  DRAWBTN(a.t, 3, 99, 100, 80, 200, 15, 4, "Ok");
+  DRAWBTN(a.t(), 3, 99, 100, 80, 200, 15, 4, "Ok");
   // The same by hand: outer frame, sunken face, raised inner panel, the
   // caption in black one pixel right and down, then in white.
-  SMLPANEL(b.t, 197, 96, 218, 184, 8, 0, 7);
-  SMLPANEL(b.t, 200, 100, 215, 180, 4, 7, 0);
-  SMLPANEL(b.t, 201, 101, 214, 179, 4, 0, 7);
-  PUTTXT(b.t, "Ok", 128, 205, 0);
-  PUTTXT(b.t, "Ok", 127, 204, 15);
-  for (int y = 190; y < 225; ++y)
-    for (int x = 90; x < 190; ++x)
-      if (a.Px(x, y) != b.Px(x, y)) FAIL() << "first difference at " << x << "," << y;
+  SMLPANEL(b.t(), 197, 96, 218, 184, 8, 0, 7);
+  SMLPANEL(b.t(), 200, 100, 215, 180, 4, 7, 0);
+  SMLPANEL(b.t(), 201, 101, 214, 179, 4, 0, 7);
+  PUTTXT(b.t(), "Ok", 128, 205, 0);
+  PUTTXT(b.t(), "Ok", 127, 204, 15);
+  EXPECT_EQ(test::FirstDifference(test::Page(a.m().video), test::Page(b.m().video), {90, 190, 189, 224}), "");
   // White caption pixels lie in the cells from cx + 9 (x 136..151, rows 204..211).
   int white = 0;
   for (int y = 204; y <= 211; ++y)
@@ -144,13 +141,30 @@ TEST(ToolboxButtons, DrawbtnPanelsAndShadowedCaption) {
   EXPECT_GT(white, 10);
 }
 
+TEST(ToolboxButtons, BtnfaceDrawsTheCaptionOnceAroundAHiddenPointer) {
+  // The save dialog's Cancel: x 109, y 239, 120 by 24, style 4; the caption at (140, 248).
+  Rig a(Variant::kPointerEditor), b(Variant::kPointerEditor);
+  for (Rig* r : {&a, &b}) {
+    std::copy(kBiosFont8x8, kBiosFont8x8 + 2048, r->t().text.font_buffer.begin());
+    r->t().pointer.mode = 2;  // the arrow shows
+  }
+  BTNFACE(a.t(), 0, 0, 109, 120, 239, 24, 4, "Cancel");
+  SMLPANEL(b.t(), 236, 105, 266, 233, 8, 0, 7);
+  SMLPANEL(b.t(), 239, 109, 263, 229, 4, 7, 0);
+  SMLPANEL(b.t(), 240, 110, 262, 228, 4, 0, 7);
+  PUTTXT(b.t(), "Cancel", 140, 248, 15);
+  EXPECT_EQ(test::FirstDifference(test::Page(a.m().video), test::Page(b.m().video), {100, 230, 239, 269}), "");
+  EXPECT_EQ(a.m().mouse.Calls(2), 1u);  // hidden for the drawing
+  EXPECT_EQ(a.t().pointer.mode, 2);       // and the arrow shown again
+}
+
 // ---------------------------------------------------------------- check boxes
 
 constexpr int16_t kBoxX = 300, kBoxY = 100;
 
 void DrawBox(Rig& r) {
-  rig::Flood(r.m(), 9);
-  SMLPANEL(r.t, kBoxY, kBoxX, kBoxY + 8, kBoxX + 11, 1, 7, 0);
+  test::Flood(r.m().video, 9);
+  SMLPANEL(r.t(), kBoxY, kBoxX, kBoxY + 8, kBoxX + 11, 1, 7, 0);
 }
 
 std::vector<uint8_t> Area(Rig& r) {
@@ -163,17 +177,17 @@ std::vector<uint8_t> Area(Rig& r) {
 TEST(ToolboxButtons, CheckboxTogglesOnAClickInside) {
   Rig r(Variant::kPanelEditor, "move 305 104\n");
   DrawBox(r);
-  MOUSEPOS(r.t, r.t.pointer.x, r.t.pointer.y, r.t.buttons.checkbox_buttons);  // the script's move
+  MOUSEPOS(r.t(), r.t().pointer.x, r.t().pointer.y, r.t().buttons.checkbox_buttons);  // the script's move
   const std::vector<uint8_t> clean = Area(r);
   int16_t state = 0;
-  CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
+  CHECKBOX(r.t(), kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
   EXPECT_EQ(state, 1);
   EXPECT_EQ(r.Px(kBoxX + 1, kBoxY + 4), 12);   // short stroke
   EXPECT_EQ(r.Px(kBoxX + 13, kBoxY - 1), 12);  // the long stroke's tip, outside the box
-  CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
+  CHECKBOX(r.t(), kBoxY, kBoxX, state, 1, 7, 0, 12, 1);
   EXPECT_EQ(state, 0);
   EXPECT_EQ(Area(r), clean);  // wiped in the background colour and the box drawn again
-  EXPECT_EQ(r.t.pointer.mode, 2);
+  EXPECT_EQ(r.t().pointer.mode, 2);
 }
 
 TEST(ToolboxButtons, CheckboxIgnoresOutsideAndRightClicks) {
@@ -190,10 +204,10 @@ TEST(ToolboxButtons, CheckboxIgnoresOutsideAndRightClicks) {
     SCOPED_TRACE(c.label);
     Rig r(Variant::kPanelEditor, c.script);
     DrawBox(r);
-    MOUSEPOS(r.t, r.t.pointer.x, r.t.pointer.y, r.t.buttons.checkbox_buttons);
+    MOUSEPOS(r.t(), r.t().pointer.x, r.t().pointer.y, r.t().buttons.checkbox_buttons);
     const std::vector<uint8_t> before = Area(r);
     int16_t state = 1;
-    CHECKBOX(r.t, kBoxY, kBoxX, state, 1, 7, 0, 12, c.click);
+    CHECKBOX(r.t(), kBoxY, kBoxX, state, 1, 7, 0, 12, c.click);
     EXPECT_EQ(state, 1);
     EXPECT_EQ(Area(r), before);
   }
@@ -201,14 +215,14 @@ TEST(ToolboxButtons, CheckboxIgnoresOutsideAndRightClicks) {
 
 TEST(ToolboxButtons, ChecksMarkOnEmptyScreenIsFourStrokes) {
   Rig a, b;
-  CHECKSW(a.t, kBoxY, kBoxX, 1, 1, 7, 0, 12, 0);
+  CHECKSW(a.t(), kBoxY, kBoxX, 1, 1, 7, 0, 12, 0);
   b.m().gfx.Line(kBoxX + 1, kBoxY + 4, kBoxX + 4, kBoxY + 7, 12);
   b.m().gfx.Line(kBoxX + 2, kBoxY + 4, kBoxX + 5, kBoxY + 7, 12);
   b.m().gfx.Line(kBoxX + 4, kBoxY + 7, kBoxX + 12, kBoxY - 1, 12);
   b.m().gfx.Line(kBoxX + 5, kBoxY + 7, kBoxX + 13, kBoxY - 1, 12);
   EXPECT_EQ(Area(a), Area(b));
   int16_t kept = 1;
-  CHECKSW(a.t, kBoxY, kBoxX, kept, 1, 7, 0, 12, 1);  // state is only read
+  CHECKSW(a.t(), kBoxY, kBoxX, kept, 1, 7, 0, 12, 1);  // state is only read
   EXPECT_EQ(kept, 1);
 }
 
@@ -216,41 +230,13 @@ TEST(ToolboxButtons, ChecksStateZeroWipesTheMark) {
   Rig r(Variant::kPanelEditor, "move 400 200\n");
   DrawBox(r);
   const std::vector<uint8_t> clean = Area(r);
-  CHECKSW(r.t, kBoxY, kBoxX, 1, 1, 7, 0, 12, 0);
+  CHECKSW(r.t(), kBoxY, kBoxX, 1, 1, 7, 0, 12, 0);
   EXPECT_NE(Area(r), clean);
-  CHECKSW(r.t, kBoxY, kBoxX, 0, 1, 7, 0, 12, 0);
+  CHECKSW(r.t(), kBoxY, kBoxX, 0, 1, 7, 0, 12, 0);
   EXPECT_EQ(Area(r), clean);
 }
 
 // ---------------------------------------------------------------- icons
-
-// A folder of its own that is the machine's current directory.
-class IconDir {
- public:
-  IconDir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            ("qvx_icon_" + std::string(info->name()) + "_" +
-             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(path_);
-  }
-  ~IconDir() { fs::remove_all(path_); }
-  MachineConfig Config() const {
-    MachineConfig c;
-    c.dos.host_directory = path_.string();
-    return c;
-  }
-  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         std::streamsize(bytes.size()));
-  }
-  bool Exists(const std::string& name) const { return fs::exists(path_ / name); }
-  uintmax_t Size(const std::string& name) const { return fs::file_size(path_ / name); }
-  size_t Count() const { return size_t(std::distance(fs::directory_iterator(path_), fs::directory_iterator())); }
-
- private:
-  fs::path path_;
-};
 
 // An icon as the icon editor saves it: a picture at (87, 86), its GET
 // block as a memory image, and 7 bytes after the image.
@@ -270,20 +256,15 @@ std::vector<uint8_t> IconFile(Rig& painter) {
   return file;
 }
 
-bool ScreenBlank(Rig& r) {
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x)
-      if (r.Px(x, y) != 0) return false;
-  return true;
-}
+bool ScreenBlank(Rig& r) { return test::FirstDifference(test::Page(r.m().video), test::Colour(0)).empty(); }
 
 TEST(ToolboxButtons, PuticonDrawsAValidIcon) {
-  IconDir dir;
+  test::ScratchDir dir;
   Rig painter;
   dir.Write("KWZICON1.ICO", IconFile(painter));
   Rig r(Variant::kPanelEditor, {}, dir.Config());
-  rig::Flood(r.m(), 5);
-  PUTICON(r.t, 480, 183, "kwzicon1");
+  test::Flood(r.m().video, 5);
+  PUTICON(r.t(), 480, 183, "kwzicon1");
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 50; ++x)
       ASSERT_EQ(r.Px(480 + x, 183 + y), painter.Px(87 + x, 86 + y)) << x << "," << y;
@@ -294,21 +275,21 @@ TEST(ToolboxButtons, PuticonDrawsAValidIcon) {
 }
 
 TEST(ToolboxButtons, PuticonSkipsMissingAndEmptyFilesAndLeavesThem) {
-  IconDir dir;
-  dir.Write("EMPTY.ICO", {});
+  test::ScratchDir dir;
+  dir.Write("EMPTY.ICO", "");
   for (Variant v : {Variant::kPanelEditor, Variant::kIconEditor, Variant::kPointerEditor, Variant::kDemo}) {
     SCOPED_TRACE(int(v));
     Rig r(v, {}, dir.Config());
-    r.t.trap.armed = true;
-    PUTICON(r.t, 10, 10, "MISSING");
-    PUTICON(r.t, 10, 10, "EMPTY");
+    r.t().trap.armed = true;
+    PUTICON(r.t(), 10, 10, "MISSING");
+    PUTICON(r.t(), 10, 10, "EMPTY");
     EXPECT_TRUE(ScreenBlank(r));
     EXPECT_FALSE(dir.Exists("MISSING.ICO"));  // never created
     ASSERT_TRUE(dir.Exists("EMPTY.ICO"));     // the user's file stays
-    EXPECT_EQ(dir.Size("EMPTY.ICO"), 0u);
-    EXPECT_EQ(dir.Count(), 1u);
+    EXPECT_EQ(fs::file_size(dir / "EMPTY.ICO"), 0u);
+    EXPECT_EQ(dir.Names().size(), 1u);
     EXPECT_EQ(r.m().sound.BeepCount(), 0);
-    EXPECT_EQ(r.t.trap.error_flag, 0);
+    EXPECT_EQ(r.t().trap.error_flag, 0);
   }
 }
 
@@ -335,20 +316,20 @@ TEST(ToolboxButtons, PuticonSkipsDamagedIcons) {
       {"cut in the last row", cut(7 + kIconBlockBytes - 1), IconFault::kShort},
       {"one byte", cut(1), IconFault::kShort},
   };
-  IconDir dir;
+  test::ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     dir.Write("BAD.ICO", c.file);
     IconBlock block{};
     EXPECT_EQ(ReadIconFile(c.file, block), c.fault) << IconFaultName(ReadIconFile(c.file, block));
     Rig r(Variant::kPanelEditor, {}, dir.Config());
-    PUTICON(r.t, 10, 10, "BAD");
+    PUTICON(r.t(), 10, 10, "BAD");
     EXPECT_TRUE(ScreenBlank(r));
-    EXPECT_EQ(dir.Size("BAD.ICO"), c.file.size());
+    EXPECT_EQ(fs::file_size(dir / "BAD.ICO"), c.file.size());
     // The icon editor's run-long trap beeps at a file it cannot load.
     Rig icon(Variant::kIconEditor, {}, dir.Config());
-    icon.t.trap.armed = true;
-    PUTICON(icon.t, 10, 10, "BAD");
+    icon.t().trap.armed = true;
+    PUTICON(icon.t(), 10, 10, "BAD");
     EXPECT_TRUE(ScreenBlank(icon));
     EXPECT_EQ(icon.m().sound.BeepCount(), 1);
   }
@@ -367,7 +348,7 @@ TEST(ToolboxButtons, PuticonAcceptsCutTailAndLongerImage) {
 }
 
 TEST(ToolboxButtons, PuticonNamesThatDrawNothing) {
-  IconDir dir;
+  test::ScratchDir dir;
   Rig painter;
   const std::vector<uint8_t> icon = IconFile(painter);
   dir.Write("NOOP.ICO", icon);
@@ -387,14 +368,14 @@ TEST(ToolboxButtons, PuticonNamesThatDrawNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r(c.variant, {}, dir.Config());
-    PUTICON(r.t, 0, 0, c.name);
+    PUTICON(r.t(), 0, 0, c.name);
     EXPECT_EQ(!ScreenBlank(r), c.drawn);
   }
-  EXPECT_EQ(dir.Count(), 1u);
+  EXPECT_EQ(dir.Names().size(), 1u);
 }
 
 TEST(ToolboxButtons, PuticonBadNameGoesToTheTrap) {
-  IconDir dir;
+  test::ScratchDir dir;
   struct Case {
     Variant variant;
     bool armed;
@@ -409,25 +390,25 @@ TEST(ToolboxButtons, PuticonBadNameGoesToTheTrap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.variant)) + (c.armed ? " armed" : ""));
     Rig r(c.variant, {}, dir.Config());
-    r.t.trap.armed = c.armed;
-    PUTICON(r.t, 0, 0, "A*B");
-    PUTICON(r.t, 0, 0, "..\\X");
+    r.t().trap.armed = c.armed;
+    PUTICON(r.t(), 0, 0, "A*B");
+    PUTICON(r.t(), 0, 0, "..\\X");
     EXPECT_EQ(r.m().sound.BeepCount(), 2 * c.beeps);
-    EXPECT_EQ(r.t.trap.error_flag, 0);
-    EXPECT_EQ(r.t.trap.armed, c.armed);
+    EXPECT_EQ(r.t().trap.error_flag, 0);
+    EXPECT_EQ(r.t().trap.armed, c.armed);
     EXPECT_TRUE(ScreenBlank(r));
   }
-  EXPECT_EQ(dir.Count(), 0u);
+  EXPECT_EQ(dir.Names().size(), 0u);
 }
 
 TEST(ToolboxButtons, PointerEditorHidesThePointerBeforeDrawing) {
-  IconDir dir;
+  test::ScratchDir dir;
   Rig painter;
   dir.Write("P.ICO", IconFile(painter));
   Rig r(Variant::kPointerEditor, {}, dir.Config());
-  MOUSEPTR(r.t, 2);
-  PUTICON(r.t, 0, 0, "P");
-  EXPECT_EQ(r.t.pointer.mode, 0);
+  MOUSEPTR(r.t(), 2);
+  PUTICON(r.t(), 0, 0, "P");
+  EXPECT_EQ(r.t().pointer.mode, 0);
   EXPECT_FALSE(ScreenBlank(r));
 }
 

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "list_rig.h"
+#include "list_files.h"
+#include "platform/frontend/png.h"
+#include "tests/support/rig.h"
+#include "tests/toolbox/mod_rig.h"
 #include "toolbox/picklist.h"
 
 namespace qvx {
 namespace {
 
-using rig::ListDir;
-using rig::Rig;
+using test::Rig;
 
 DirRecord Named(const std::string& name, uint32_t size, int year, int month, int day) {
   DirRecord e;
@@ -78,43 +80,43 @@ TEST(ToolboxFileList, MaskPrefixTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
     Rig r(c.variant);
-    r.t.dirs.panel = "PAN\\";
-    r.t.dirs.media = "MED\\";
-    r.t.dirs.icon = "ICO\\";
-    EXPECT_EQ(ListMask(r.t, c.mask), c.full);
+    r.t().dirs.panel = "PAN\\";
+    r.t().dirs.media = "MED\\";
+    r.t().dirs.icon = "ICO\\";
+    EXPECT_EQ(ListMask(r.t(), c.mask), c.full);
   }
 }
 
 // ---------------------------------------------------------------- the search
 
 TEST(ToolboxFileList, FindFirstAndNextThroughTheBuffer) {
-  ListDir dir;
+  test::ScratchDir dir;
   dir.Write("B.PCX", "12345");
   dir.Write("A.PCX", "");
   dir.Write("LONGNAME.PCX", std::string(300, 'x'));
   dir.Write("C.GIF", "1");
   Rig r(Variant::kPanelEditor, "", dir.Config());
-  SETDTA(r.t, dos_buffer::kSearch);
+  SETDTA(r.t(), dos_buffer::kSearch);
   DirRecord e;
-  ASSERT_EQ(FINDFRST(r.t, 0, "*.PCX", e, dos_buffer::kSearch), 0);
+  ASSERT_EQ(FINDFRST(r.t(), 0, "*.PCX", e, dos_buffer::kSearch), 0);
   EXPECT_EQ(e.Name(), "A.PCX");
   EXPECT_EQ(e.size, 0u);
-  ASSERT_EQ(FINDNEXT(r.t, e, dos_buffer::kSearch), 0);
+  ASSERT_EQ(FINDNEXT(r.t(), e, dos_buffer::kSearch), 0);
   EXPECT_EQ(e.Name(), "B.PCX");
   EXPECT_EQ(e.size, 5u);
   // After "B.PCX" and its zero byte the name field holds the blanks FINDNEXT put there.
   EXPECT_EQ(std::string(e.name.begin() + 6, e.name.end()), std::string(7, ' '));
-  ASSERT_EQ(FINDNEXT(r.t, e, dos_buffer::kSearch), 0);
+  ASSERT_EQ(FINDNEXT(r.t(), e, dos_buffer::kSearch), 0);
   EXPECT_EQ(e.Name(), "LONGNAME.PCX");
   EXPECT_EQ(e.size, 300u);
   EXPECT_EQ(e.attribute & dos_attr::kDirectory, 0);
   const DirRecord last = e;
-  EXPECT_EQ(FINDNEXT(r.t, e, dos_buffer::kSearch), dos_error::kNoMoreFiles);
+  EXPECT_EQ(FINDNEXT(r.t(), e, dos_buffer::kSearch), dos_error::kNoMoreFiles);
   EXPECT_EQ(e, last);
-  EXPECT_EQ(FINDFRST(r.t, 0, "*.XYZ", e, dos_buffer::kSearch), dos_error::kNoMoreFiles);
+  EXPECT_EQ(FINDFRST(r.t(), 0, "*.XYZ", e, dos_buffer::kSearch), dos_error::kNoMoreFiles);
   EXPECT_EQ(e, last);
-  EXPECT_EQ(FINDFRST(r.t, 0, std::string(200, 'A'), e, dos_buffer::kSearch), dos_error::kPathNotFound);
-  EXPECT_NE(FINDFRST(r.t, 0, "..\\*.PCX", e, dos_buffer::kSearch), 0);
+  EXPECT_EQ(FINDFRST(r.t(), 0, std::string(200, 'A'), e, dos_buffer::kSearch), dos_error::kPathNotFound);
+  EXPECT_NE(FINDFRST(r.t(), 0, "..\\*.PCX", e, dos_buffer::kSearch), 0);
   EXPECT_EQ(e, last);
 }
 
@@ -129,7 +131,7 @@ TEST(ToolboxFileList, CurrentDirectoryTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dos_directory + " " + c.sub);
-    ListDir dir;
+    test::ScratchDir dir;
     MachineConfig config = dir.Config();
     config.dos.dos_directory = c.dos_directory;
     if (!c.sub.empty()) std::filesystem::create_directories(dir.Path(c.sub));
@@ -138,7 +140,7 @@ TEST(ToolboxFileList, CurrentDirectoryTable) {
       ASSERT_EQ(r.m().dos.ChangeDirectory(c.sub), 0);
     }
     std::string d = "old";
-    CURDIR(r.t, d);
+    CURDIR(r.t(), d);
     EXPECT_EQ(d, c.expected);
   }
 }
@@ -146,23 +148,23 @@ TEST(ToolboxFileList, CurrentDirectoryTable) {
 // ---------------------------------------------------------------- FILELIST
 
 TEST(ToolboxFileList, ListFileOfTheMatchingFiles) {
-  ListDir dir;
+  test::ScratchDir dir;
   dir.Write("ONE.PCX", "1");
   dir.Write("TWO.PCX", "22");
   dir.Write("OTHER.GIF", "333");
   std::filesystem::create_directories(dir.Path("SUB.PCX"));  // a directory is not a normal file
   Rig r(Variant::kPanelEditor, "", dir.Config());
-  FILELIST(r.t, "*.PCX");
+  FILELIST(r.t(), "*.PCX");
   const std::string file = dir.Read("newtemp.$$$");
   ASSERT_EQ(file.size(), 3u * 41);
   EXPECT_EQ(file.substr(0, 41), "00000003" "01" + std::string(29, ' ') + "\r\n");
 
   // The lines are the entries as the search reports them, in its order.
-  SETDTA(r.t, dos_buffer::kSearch);
+  SETDTA(r.t(), dos_buffer::kSearch);
   DirRecord e;
   std::vector<std::string> lines;
-  for (int16_t rc = FINDFRST(r.t, 0, "*.PCX", e, dos_buffer::kSearch); rc == 0;
-       rc = FINDNEXT(r.t, e, dos_buffer::kSearch))
+  for (int16_t rc = FINDFRST(r.t(), 0, "*.PCX", e, dos_buffer::kSearch); rc == 0;
+       rc = FINDNEXT(r.t(), e, dos_buffer::kSearch))
     lines.push_back(FileListLine(e) + "\r\n");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(file.substr(41, 41), lines[0]);
@@ -171,31 +173,59 @@ TEST(ToolboxFileList, ListFileOfTheMatchingFiles) {
   EXPECT_EQ(file.substr(41 + 13, 8), "       1");
 
   // The same list file name again: replaced completely.
-  FILELIST(r.t, "*.GIF");
+  FILELIST(r.t(), "*.GIF");
   EXPECT_EQ(dir.Read("newtemp.$$$").size(), 2u * 41);
   EXPECT_EQ(dir.Read("newtemp.$$$").substr(0, 10), "0000000201");
   // Nothing matches: only the header.
-  FILELIST(r.t, "*.MOD");
+  FILELIST(r.t(), "*.MOD");
   EXPECT_EQ(dir.Read("newtemp.$$$"), "00000001" "01" + std::string(29, ' ') + "\r\n");
   // A mask DOS refuses lists nothing either.
-  FILELIST(r.t, "..\\*.*");
+  FILELIST(r.t(), "..\\*.*");
   EXPECT_EQ(dir.Read("newtemp.$$$").substr(0, 10), "0000000101");
 }
 
 TEST(ToolboxFileList, MasklistShowsTheBusyPointerAndListsThroughThePicker) {
-  ListDir dir;
+  test::ScratchDir dir;
   dir.Write("DEMO.PAN", "*DEMO");
   dir.Write("MORE.PAN", "*MORE");
   Rig r(Variant::kPanelEditor, "key DOWN\nwait 2\nkey ENTER\n", dir.Config());
-  MASKLIST(r.t, "*.PAN");
-  EXPECT_EQ(r.t.pointer.mode, 3);
+  MASKLIST(r.t(), "*.PAN");
+  EXPECT_EQ(r.t().pointer.mode, 3);
   int16_t bottom = 234;
   std::string list = "newtemp.$$$", mode = "PCOPY";
-  PICKLIST(r.t, 56, 196, bottom, 9, 1, 4, list, mode, "KWZ Application List");
+  PICKLIST(r.t(), 56, 196, bottom, 9, 1, 4, list, mode, "KWZ Application List");
   EXPECT_EQ(list.substr(0, 8), "MORE    ");
   EXPECT_EQ(list.size(), 31u);
   EXPECT_EQ(mode, "00000000");
-  EXPECT_EQ(r.t.pointer.mode, 2);
+  EXPECT_EQ(r.t().pointer.mode, 2);
+}
+
+TEST(ToolboxFileList, MasklistAndHelpStopAPlayingTune) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    bool help;  // SHOWHELP, else MASKLIST
+    bool stopped;
+  } cases[] = {
+      {"MASKLIST", Variant::kPanelEditor, false, true},
+      {"MASKLIST in the icon editor, which plays none", Variant::kIconEditor, false, false},
+      {"SHOWHELP, through the pick list", Variant::kPanelEditor, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RigSetup setup = Rig::Setup(c.variant, "key ESC\n");
+    setup.scratch = true;
+    Rig r(setup);
+    r.Write("P.HLP", "A line of help.\r\n");
+    modtest::StartTune(r);
+    if (c.help) {
+      r.t().field.current_panel_name = "P";
+      SHOWHELP(r.t());
+    } else {
+      MASKLIST(r.t(), "*.HLP");
+    }
+    EXPECT_EQ(MODPLAYQ(r.t()), c.stopped ? 0 : -1);
+  }
 }
 
 // ---------------------------------------------------------------- help
@@ -214,33 +244,33 @@ TEST(ToolboxFileList, HelpListTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
+    test::ScratchDir dir;
     dir.Write("FIELDDEF.HLP", c.help);
     Rig r(Variant::kPanelEditor, "", dir.Config());
-    ASSERT_TRUE(WriteHelpList(r.t, "FIELDDEF"));
-    std::string expected = rig::Header(int(c.entries.size()) + 1, 40) + "\r\n";
-    for (const std::string& e : c.entries) expected += rig::Entry(e, 40, "") + "\r\n";
+    ASSERT_TRUE(WriteHelpList(r.t(), "FIELDDEF"));
+    std::string expected = lists::Header(int(c.entries.size()) + 1, 40) + "\r\n";
+    for (const std::string& e : c.entries) expected += lists::Entry(e, 40, "") + "\r\n";
     EXPECT_EQ(dir.Read("FIELDDEF.TMP"), expected);
   }
 }
 
 TEST(ToolboxFileList, HelpListReplacesAnOldOne) {
-  ListDir dir;
+  test::ScratchDir dir;
   dir.Write("P.HLP", "one\r\n");
   dir.Write("P.TMP", std::string(500, 'z'));
   Rig r(Variant::kPanelEditor, "", dir.Config());
-  ASSERT_TRUE(WriteHelpList(r.t, "P"));
+  ASSERT_TRUE(WriteHelpList(r.t(), "P"));
   EXPECT_EQ(dir.Read("P.TMP").size(), 100u);
 }
 
 TEST(ToolboxFileList, ShowHelpRunsThePickListAndDeletesItsList) {
-  ListDir dir;
+  test::ScratchDir dir;
   dir.Write("SAVEFILE.HLP", "Type a name.\r\nThen Accept.\r\n");
   const std::string shot = dir.Path("help.png");
   Rig r(Variant::kPanelEditor, "move 630 345\nwait 3\nshot " + shot + "\nkey DOWN\nwait 2\nkey ENTER\n", dir.Config());
-  rig::Flood(r.m(), 3);
-  r.t.field.current_panel_name = "SAVEFILE";
-  SHOWHELP(r.t);
+  test::Flood(r.m().video, 3);
+  r.t().field.current_panel_name = "SAVEFILE";
+  SHOWHELP(r.t());
   EXPECT_FALSE(dir.Exists("SAVEFILE.TMP"));
   EXPECT_TRUE(dir.Exists("SAVEFILE.HLP"));
   const PngImage p = ReadPng(shot);
@@ -249,8 +279,7 @@ TEST(ToolboxFileList, ShowHelpRunsThePickListAndDeletesItsList) {
   // (list and highlight colour both 1), so row 1 stays blue.
   EXPECT_EQ(p.At(496 + 7, 150), 0u);
   EXPECT_EQ(p.At(146 + 4, 76 + 11 + 9), 0x0000AAu);
-  for (int y = 0; y < 350; y += 4)
-    for (int x = 0; x < 640; x += 4) ASSERT_EQ(r.Px(x, y), 3) << x << "," << y;
+  EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), test::Colour(3)), "");
 }
 
 TEST(ToolboxFileList, ShowHelpWithoutAHelpFileBeepsOnce) {
@@ -260,17 +289,17 @@ TEST(ToolboxFileList, ShowHelpWithoutAHelpFileBeepsOnce) {
   } cases[] = {{"no help file", "NOHELP"}, {"no panel name", ""}, {"a name DOS refuses", "..\\X"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
+    test::ScratchDir dir;
     Rig r(Variant::kPanelEditor, "", dir.Config());
-    rig::Flood(r.m(), 3);
-    r.t.field.current_panel_name = c.panel;
+    test::Flood(r.m().video, 3);
+    r.t().field.current_panel_name = c.panel;
     const uint64_t before = r.m().video.Generation();
     const int beeps = r.m().sound.BeepCount();
-    SHOWHELP(r.t);
+    SHOWHELP(r.t());
     EXPECT_EQ(r.m().sound.BeepCount(), beeps + 1);
     EXPECT_EQ(r.m().video.Generation(), before);
     EXPECT_TRUE(dir.Names().empty());
-    EXPECT_EQ(r.t.pointer.mode, 2);
+    EXPECT_EQ(r.t().pointer.mode, 2);
   }
 }
 

@@ -123,12 +123,11 @@ int16_t View(PictureRig& rig, const std::string& name, int xoff = 0, int yoff = 
 // the first differing pixel.
 void ExpectRaster(PictureRig& rig, const std::vector<std::vector<uint8_t>>& raster, int x0, int y0) {
   ASSERT_FALSE(raster.empty());
-  for (size_t y = 0; y < raster.size(); ++y)
-    for (size_t x = 0; x < raster[y].size(); ++x)
-      if (rig.Pixel(x0 + int(x), y0 + int(y)) != raster[y][x]) {
-        FAIL() << "first difference at image (" << x << ", " << y << "): screen "
-               << int(rig.Pixel(x0 + int(x), y0 + int(y))) << ", reference " << int(raster[y][x]);
-      }
+  EXPECT_EQ(test::FirstDifference([&](int x, int y) { return uint32_t(rig.Pixel(x0 + x, y0 + y)); },
+                                  [&](int x, int y) { return uint32_t(raster[size_t(y)].at(size_t(x))); },
+                                  {0, 0, int(raster[0].size()) - 1, int(raster.size()) - 1}),
+            "")
+      << "in image coordinates";
 }
 
 TEST(GifView, ToolPicturesMatchTheirRasters) {
@@ -217,12 +216,11 @@ TEST(GifView, WindowClipsAndEdgeBytesKeepTheirOtherPixels) {
     ASSERT_EQ(View(rig, "full.gif", 0, 0, c.x1, c.y1, c.x2, c.y2), 0);
     const int xa = std::max(0, std::min(c.x1, c.x2)), xb = std::min(639, std::max(c.x1, c.x2));
     const int ya = std::max(0, std::min(c.y1, c.y2)), yb = std::min(349, std::max(c.y1, c.y2));
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) {
-        const bool inside = x >= xa && x <= xb && y >= ya && y <= yb;
-        const uint8_t want = inside ? full.indexes[size_t(y * 640 + x)] : 5;
-        ASSERT_EQ(rig.Pixel(x, y), want) << x << "," << y;
-      }
+    auto want = [&](int x, int y) -> uint32_t {
+      const bool inside = x >= xa && x <= xb && y >= ya && y <= yb;
+      return inside ? full.indexes[size_t(y * 640 + x)] : 5;
+    };
+    EXPECT_EQ(test::FirstDifference(test::Page(rig.m().video), want), "");
     EXPECT_EQ(rig.m().video.Sequencer().map_mask, 0x0F);
     EXPECT_EQ(rig.m().video.Graphics().bit_mask, 0xFF);
   }

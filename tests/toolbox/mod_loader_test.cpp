@@ -1,7 +1,5 @@
 #include <array>
-#include <chrono>
 #include <cstring>
-#include <fstream>
 
 #include "tests/toolbox/mod_rig.h"
 
@@ -182,11 +180,11 @@ TEST(ModLoader, BlockIsShrunkToPatternsAndSamples) {
 }
 
 TEST(ModLoader, TooLittleMemoryFailsWithErrorMinusOne) {
-  modtest::NullHost host;
   MachineConfig config;
   config.dos.free_memory_bytes = 0;
-  Machine m(host, config);
-  Toolbox t(m, Variant::kDemo);
+  test::Rig rig(modtest::Setup(config));
+  Machine& m = rig.m();
+  Toolbox& t = rig.t();
   uint16_t largest = m.dos.LargestFreeBlock();
   uint16_t hog = 0;
   if (largest >= 384) {
@@ -231,16 +229,12 @@ TEST(ModLoader, TitleAndSampleNames) {
 }
 
 TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
-  auto dir = std::filesystem::temp_directory_path() / ("qvx-mod-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(dir);
-  auto bytes = modgen::Write(BasicSong());
-  std::ofstream((dir / "TUNE.MOD").string(), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  modtest::NullHost host;
-  MachineConfig config;
-  config.dos.host_directory = dir.string();
-  Machine m(host, config);
-  Toolbox t(m, Variant::kDemo);
+  test::RigSetup setup = modtest::Setup(MachineConfig{});
+  setup.scratch = true;
+  test::Rig rig(setup);
+  rig.dir().Write("TUNE.MOD", modgen::Write(BasicSong()));
+  Machine& m = rig.m();
+  Toolbox& t = rig.t();
   MODMEMCK(t, 90000);
   std::string name = std::string("tune.mod") + '\0';
   EXPECT_EQ(MODLOAD(t, name), 0);
@@ -251,7 +245,6 @@ TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
   EXPECT_EQ(MODLOAD(t, std::string("MISSING.MOD") + '\0'), -1);
   EXPECT_EQ(MODERROR(t), 100 + 2);
   EXPECT_EQ(MODLDQ(t), 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST(ModOutput, MachineTimePumpRunsTheInterruptAtTheTimerRate) {
   ASSERT_EQ(r.Load(TuneBytes()), 0);
   r.Start(0, 0, 11000);
   uint64_t before = r.m.sound.InterruptsRun();
-  r.host.now_us += 1000000;
+  r.host.Spin(r.m, 1000000);  // a second of machine time
   r.m.sound.Pump();
   uint64_t ran = r.m.sound.InterruptsRun() - before;
   EXPECT_NEAR(double(ran), 1193182.0 / 108, 2.0);

@@ -5,8 +5,6 @@
 #include <xmp.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "tests/toolbox/mod_rig.h"
 
@@ -15,10 +13,7 @@ namespace {
 
 using modtest::Rig;
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::ReadBytes;
 
 #define SKIP_WITHOUT_MODULES(dir)                                                         \
   std::string dir = modtest::TecnoballzDir();                                             \
@@ -30,7 +25,7 @@ TEST(ModReal, LoadsEveryModuleAndRefusesTheMisnamedXm) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
-    auto bytes = ReadFile(entry.path().string());
+    auto bytes = ReadBytes(entry.path().string());
     bool xm = bytes.size() > 17 && std::string(bytes.begin(), bytes.begin() + 17) == "Extended Module: ";
     Rig r;
     EXPECT_EQ(r.Load(bytes), xm ? -1 : 0);
@@ -118,7 +113,7 @@ TEST(ModReal, TimelineMatchesLibxmp) {
     xmp.free(ctx);
 
     Rig r;
-    ASSERT_EQ(r.Load(ReadFile(path)), 0);
+    ASSERT_EQ(r.Load(ReadBytes(path)), 0);
     ModPlayer& p = r.p();
     // The row being played: the one the last MODROW read.
     int pos = 0, row = 0, frame = 0;
@@ -154,11 +149,11 @@ TEST(ModReal, HeadlessWavCaptureIsNeitherSilentNorClipped) {
   for (int16_t device : {2, 0}) {
     SCOPED_TRACE(device == 2 ? "Sound Blaster" : "PC speaker");
     Rig r;
-    auto wav = std::filesystem::temp_directory_path() /
-               ("qvx-mod-" + std::to_string(device) + "-" + std::to_string(uintptr_t(&r)) + ".wav");
+    test::ScratchDir scratch;
+    auto wav = scratch / "capture.wav";
     ASSERT_TRUE(r.m.sound.CaptureWav(wav.string()));
     r.m.sound.CaptureToMemory(true);
-    ASSERT_EQ(r.Load(ReadFile(dir + "/tecnoballz.mod")), 0);
+    ASSERT_EQ(r.Load(ReadBytes(dir + "/tecnoballz.mod")), 0);
     r.Start(device, device == 2 ? int16_t(0x220) : int16_t(0), device == 2 ? 15000 : 11000);
     for (int i = 0; i < 8000; ++i) {  // 8 s of machine time in polls of 1 ms
       r.m.Yield();
@@ -180,11 +175,10 @@ TEST(ModReal, HeadlessWavCaptureIsNeitherSilentNorClipped) {
     EXPECT_GT(peak, 2000);
     EXPECT_LT(at_rail, int(pcm.size() / 1000));
     // The file holds the same samples behind a 44-byte header.
-    auto bytes = ReadFile(wav.string());
+    auto bytes = ReadBytes(wav.string());
     ASSERT_EQ(bytes.size(), 44 + 2 * pcm.size());
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(int16_t(bytes[44 + 200] | (bytes[45 + 200] << 8)), pcm[100]);
-    std::filesystem::remove(wav);
   }
 }
 

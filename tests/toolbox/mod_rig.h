@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "tests/support/rig.h"
+#include "toolbox/mod/background_music.h"
 #include "toolbox/mod/player_state.h"
 #include "toolbox/mod/interface.h"
 #include "toolbox/toolbox.h"
@@ -14,23 +16,25 @@
 
 namespace qvx::modtest {
 
-class NullHost : public Host {
- public:
-  uint64_t NowUs() override { return now_us; }
-  void Yield(Machine&, uint32_t slice_us) override { now_us += slice_us; }
-  void Spin(Machine&, uint32_t us) override { now_us += us; }
-  bool IsHeadless() const override { return true; }
-  uint64_t now_us = 0;
-};
-
-inline MachineConfig Config(bool sound_blaster = true) {
+inline MachineConfig Config() {
   MachineConfig c;
   c.start_seconds = 0;
   return c;
 }
 
+// The demonstration's toolbox on a machine at midnight, as it stands before
+// any tune: no graphics, DOS memory as it comes.
+inline test::RigSetup Setup(MachineConfig config = Config()) {
+  test::RigSetup s = test::Rig::Setup(Variant::kDemo, {}, std::move(config));
+  s.idle_polls = 0;
+  s.after_script_ms = 0;
+  s.graphics = false;
+  s.far_heap_back = 0;
+  return s;
+}
+
 struct Rig {
-  explicit Rig(SoundConfig sound = {}) : m(host, Config()), t(m, Variant::kDemo) {
+  explicit Rig(SoundConfig sound = {}) : base(Setup()), m(base.m()), host(base.host()), t(base.t()) {
     m.sound.Connect(m.clock, sound);
     // DOS starts with all memory in the program's far heap, as the callers'
     // MODMEMCK finds it.
@@ -55,9 +59,10 @@ struct Rig {
   }
   void Ticks(uint32_t n) { Interrupts(n * p().samples_per_tick); }
 
-  NullHost host;
-  Machine m;
-  Toolbox t;
+  test::Rig base;
+  Machine& m;
+  HeadlessHost& host;
+  Toolbox& t;
 };
 
 // A one-pattern song with two plain samples: 1 a looping square of 64
@@ -75,6 +80,16 @@ inline modgen::Song BasicSong() {
 
 inline modgen::Note N(uint8_t sample, uint16_t period, uint8_t command = 0, uint8_t operand = 0) {
   return {sample, period, command, operand};
+}
+
+// Starts a tune that loops, as a panel's music element does, from the
+// rig's scratch folder.
+inline void StartTune(test::Rig& r) {
+  r.dir().Write("TUNE.MOD", modgen::Write(BasicSong()));
+  std::string name = "TUNE";
+  int16_t once = 0, loop = 1, stop = 0;
+  PLAYMOD(r.t(), name, once, loop, stop);
+  ASSERT_EQ(MODPLAYQ(r.t()), -1) << "the tune did not start";
 }
 
 inline std::string TecnoballzDir() {

@@ -43,11 +43,10 @@ Values View(PictureRig& rig, const std::string& name, Values v) {
 
 void ExpectImageAt(PictureRig& rig, const std::vector<std::vector<uint8_t>>& raster, int xorg, int yorg,
                    int x1, int y1, int x2, int y2) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const uint8_t want = raster[size_t(y - yorg)][size_t(x - xorg)];
-      if (rig.Pixel(x, y) != want) FAIL() << "first difference at screen " << x << "," << y;
-    }
+  EXPECT_EQ(test::FirstDifference(test::Page(rig.m().video),
+                                  [&](int x, int y) { return uint32_t(raster[size_t(y - yorg)][size_t(x - xorg)]); },
+                                  {x1, y1, x2, y2}),
+            "");
 }
 
 TEST(PcxRows, RunsAreCutAtTheRowEndAndCrossPlaneLines) {

@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "list_rig.h"
+#include "list_files.h"
+#include "platform/frontend/png.h"
+#include "tests/support/rig.h"
+#include "tests/toolbox/mod_rig.h"
 #include "toolbox/fill.h"
+#include "toolbox/text.h"
 
 namespace qvx {
 namespace {
 
-using rig::ListDir;
-using rig::Rig;
+using test::Rig;
 
 // `n` presses of a key, each given a poll of its own so the buffer never fills.
 std::string Keys(const std::string& name, int n) {
@@ -24,11 +27,11 @@ std::string Keys(const std::string& name, int n) {
 
 // Entries with tails of their own, so the mode result tells them apart.
 std::string TailedList(int n, int width = 31) {
-  std::string out = rig::Header(n + 1, width) + "\r\n";
+  std::string out = lists::Header(n + 1, width) + "\r\n";
   for (int i = 1; i <= n; ++i) {
     char tail[16];
     std::snprintf(tail, sizeof tail, "TAIL%04d", i);
-    out += rig::Entry(rig::Numbered(n)[size_t(i - 1)], width, tail) + "\r\n";
+    out += lists::Entry(lists::Numbered(n)[size_t(i - 1)], width, tail) + "\r\n";
   }
   return out;
 }
@@ -45,7 +48,7 @@ struct Outcome {
 Outcome Pick(Rig& r, const Window& w, const std::string& list = "LIST.IDX", const std::string& mode = "PCOPY",
              const std::string& title = "Valid Entries") {
   Outcome o{list, mode, w.bottom};
-  PICKLIST(r.t, w.top, w.left, o.bottom, w.style, w.list_colour, w.highlight, o.list, o.mode, title);
+  PICKLIST(r.t(), w.top, w.left, o.bottom, w.style, w.list_colour, w.highlight, o.list, o.mode, title);
   return o;
 }
 
@@ -70,11 +73,11 @@ TEST(ToolboxPickList, CallerGeometryTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
+    test::ScratchDir dir;
     const int width = c.first_line - 8;
-    dir.Write("LIST.IDX", rig::ListFile({"ONE", "TWO"}, width));
+    dir.Write("LIST.IDX", lists::ListFile({"ONE", "TWO"}, width));
     Rig r(Variant::kPanelEditor, "move 630 345\nwait 3\nshot " + dir.Path("open.png") + "\nkey ESC\n", dir.Config());
-    rig::Flood(r.m(), 2);
+    test::Flood(r.m().video, 2);
     const Outcome o = Pick(r, c.w);
     EXPECT_EQ(o.list, "ABORT");
     EXPECT_EQ(o.bottom, c.bottom);
@@ -89,8 +92,52 @@ TEST(ToolboxPickList, CallerGeometryTable) {
     EXPECT_EQ(shot.At(c.w.left + 40, c.bottom + 7), green);
     EXPECT_EQ(shot.At(c.w.left - 7, c.w.top + 40), green);
     // The window is gone again: the page is as it was.
-    for (int y = 0; y < 350; y += 3)
-      for (int x = 0; x < 640; x += 3) ASSERT_EQ(r.Px(x, y), 2) << x << "," << y;
+    EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), test::Colour(2)), "");
+  }
+}
+
+// The title on the rail, the rows' texts and the highlight bar, shot while
+// the window is open, against the same drawn from the geometry table: title
+// at x = (R - L) div 2 + L - (9 * 13) div 2 + 2 = 139, row T + 6, in black,
+// and two columns left, row T + 4, in white; row k's text at (L - 2,
+// T + 11k + 11); the bar over rows T + 11k + 8 to T + 11k + 20, columns
+// L + 3 to R - 24, with edges 0 and 7.
+TEST(ToolboxPickList, RowsBarAndTitleWhereTheGeometryPutsThem) {
+  const int T = 56, L = 56;
+  const std::vector<std::string> entries = lists::Numbered(5);
+  for (int downs : {0, 2}) {
+    SCOPED_TRACE(downs);
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(entries, 31));
+    Rig r(Variant::kPanelEditor, "move 630 345\n" + Keys("DOWN", downs) + "wait 3\nshot " + dir.Path("open.png") +
+                                     "\nkey ESC\n",
+          dir.Config());
+    EXPECT_EQ(Pick(r, Window{}).list, "ABORT");
+    const PngImage shot = ReadPng(dir.Path("open.png"));
+    ASSERT_TRUE(shot.error.empty()) << shot.error;
+
+    Rig want;
+    Toolbox& t = want.t();
+    BIGPANEL(t, T, L, kB, kR, 9, 0, 7);
+    PUTTXT(t, "Valid Entries", 139, T + 6, 0);
+    PUTTXT(t, "Valid Entries", 137, T + 4, 15);
+    SMLPANEL(t, T + 18, L + 2, kB - 1, kR - 23, 1, 7, 0);
+    auto text = [&](int k) { PUTTXT(t, entries[size_t(k - 1)], L - 2, int16_t(T + 11 * k + 11), 15); };
+    auto bar = [&](int k) {
+      SMLPANEL(t, int16_t(T + 11 * k + 8), L + 3, int16_t(T + 11 * k + 20), kR - 24, 4, 0, 7);
+      text(k);
+    };
+    // The entries, row 1 lit; each Down refills the row left and lights the next.
+    for (int k = 1; k <= int(entries.size()); ++k) text(k);
+    bar(1);
+    for (int k = 2; k <= downs + 1; ++k) {
+      FILLBOX(t, int16_t(T + 11 * (k - 1) + 8), L + 3, int16_t(T + 11 * (k - 1) + 20), kR - 24, 1);
+      text(k - 1);
+      bar(k);
+    }
+    const test::PixelAt got = test::ShotIndexes(shot, r.m().video), page = test::Page(want.m().video);
+    EXPECT_EQ(test::FirstDifference(got, page, {L + 21, T - 1, kR - 21, T + 15}), "") << "the title rail";
+    EXPECT_EQ(test::FirstDifference(got, page, {L + 2, T + 18, kR - 23, kB - 1}), "") << "the list area";
   }
 }
 
@@ -115,7 +162,7 @@ TEST(ToolboxPickList, KeyboardTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
+    test::ScratchDir dir;
     dir.Write("LIST.IDX", TailedList(30));
     Rig r(Variant::kPanelEditor, c.script, dir.Config());
     const Outcome o = Pick(r, Window{});
@@ -138,11 +185,11 @@ TEST(ToolboxPickList, ScrolledWindowMatchesAFreshOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
-    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(30), 31));
-    std::vector<std::string> rest = rig::Numbered(30);
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+    std::vector<std::string> rest = lists::Numbered(30);
     rest.erase(rest.begin(), rest.begin() + c.skipped);
-    dir.Write("REST.IDX", rig::ListFile(rest, 31));
+    dir.Write("REST.IDX", lists::ListFile(rest, 31));
     const std::string tail = "move 630 345\nwait 3\nshot ";
     Rig a(Variant::kPanelEditor, "move 630 345\n" + c.moves + "wait 3\nshot " + dir.Path("a.png") + "\nkey ESC\n",
           dir.Config());
@@ -189,8 +236,8 @@ TEST(ToolboxPickList, MouseTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
-    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(c.entries), 31));
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(c.entries), 31));
     Rig r(Variant::kPanelEditor, c.script, dir.Config());
     const Outcome o = Pick(r, Window{});
     if (c.list.empty()) {  // the button repeats while held: somewhere below the first
@@ -211,37 +258,36 @@ TEST(ToolboxPickList, ListFileTable) {
     std::string script;
     std::string list, mode;
   } cases[] = {
-      {"count 0 ends at once", rig::Header(0, 31) + "\r\n" + rig::Entry("A", 31) + "\r\n", "", "HELP", "PCOPY"},
+      {"count 0 ends at once", lists::Header(0, 31) + "\r\n" + lists::Entry("A", 31) + "\r\n", "", "HELP", "PCOPY"},
       {"a count that is no number", "xxxxxxxx01" + std::string(29, ' ') + "\r\n", "", "HELP", "PCOPY"},
-      {"a negative count", "-000000101" + std::string(29, ' ') + "\r\n" + rig::Entry("A", 31) + "\r\n", "", "HELP",
+      {"a negative count", "-000000101" + std::string(29, ' ') + "\r\n" + lists::Entry("A", 31) + "\r\n", "", "HELP",
        "PCOPY"},
       {"no list file", "", "", "HELP", "PCOPY"},
       {"a first line too short for the header", "0000000\r\n", "", "HELP", "PCOPY"},
-      {"an empty list: Enter does nothing", rig::ListFile({}, 31), "key ENTER\nkey DOWN\nkey ENTER\nwait 3\nkey ESC\n",
+      {"an empty list: Enter does nothing", lists::ListFile({}, 31), "key ENTER\nkey DOWN\nkey ENTER\nwait 3\nkey ESC\n",
        "ABORT", "PCOPY"},
-      {"a count beyond the file is held to it", rig::Header(99, 31) + "\r\n" + rig::Entry("A", 31) + "\r\n" +
-                                                   rig::Entry("B", 31) + "\r\n",
+      {"a count beyond the file is held to it", lists::Header(99, 31) + "\r\n" + lists::Entry("A", 31) + "\r\n" +
+                                                   lists::Entry("B", 31) + "\r\n",
        Keys("DOWN", 6) + "key ENTER\n", "B" + std::string(30, ' '), "00000000"},
-      {"a last record without CR LF", rig::Header(3, 31) + "\r\n" + rig::Entry("A", 31) + "\r\n" +
-                                          rig::Entry("B", 31, "LASTLAST"),
+      {"a last record without CR LF", lists::Header(3, 31) + "\r\n" + lists::Entry("A", 31) + "\r\n" +
+                                          lists::Entry("B", 31, "LASTLAST"),
        Keys("DOWN", 3) + "key ENTER\n", "B" + std::string(30, ' '), "LASTLAST"},
-      {"W = 40 from a 48-character first line", rig::ListFile({"FIRST", "SECOND"}, 40),
+      {"W = 40 from a 48-character first line", lists::ListFile({"FIRST", "SECOND"}, 40),
        "key DOWN\nwait 2\nkey ENTER\n", "SECOND" + std::string(34, ' '), "00000000"},
       {"a format other than 01 and 02 reads as plain",
-       rig::Header(2, 31, "07") + "\r\n" + rig::Entry("A", 31) + "\r\n", "key ENTER\n", "A" + std::string(30, ' '),
+       lists::Header(2, 31, "07") + "\r\n" + lists::Entry("A", 31) + "\r\n", "key ENTER\n", "A" + std::string(30, ' '),
        "00000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
+    test::ScratchDir dir;
     if (!c.file.empty()) dir.Write("LIST.IDX", c.file);
     Rig r(Variant::kPanelEditor, c.script, dir.Config());
-    rig::Flood(r.m(), 2);
+    test::Flood(r.m().video, 2);
     const Outcome o = Pick(r, Window{});
     EXPECT_EQ(o.list, c.list);
     EXPECT_EQ(o.mode, c.mode);
-    for (int y = 0; y < 350; y += 5)
-      for (int x = 0; x < 640; x += 5) ASSERT_EQ(r.Px(x, y), 2) << x << "," << y;
+    EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), test::Colour(2)), "");
   }
 }
 
@@ -250,23 +296,22 @@ TEST(ToolboxPickList, ListFileTable) {
 TEST(ToolboxPickList, NarrowListKeepsItsTitleInsideTheSavedArea) {
   for (Variant v : {Variant::kPanelEditor, Variant::kIconEditor}) {
     SCOPED_TRACE(int(v));
-    ListDir dir;
-    dir.Write("LIST.IDX", rig::ListFile({"A"}, 2));
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile({"A"}, 2));
     Rig r(v, "key ENTER\n", dir.Config());
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) r.m().video.SetPixel(0, x, y, uint8_t((x * 3 + y) % 16));
+    auto pattern = [](int x, int y) { return uint8_t((x * 3 + y) % 16); };
+    test::Paint(r.m().video, pattern);
     Window w;
     w.left = 14;
     const Outcome o = Pick(r, w, "LIST.IDX", "", "Valid Entries");
     EXPECT_EQ(o.list, "A ");
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) ASSERT_EQ(r.Px(x, y), (x * 3 + y) % 16) << x << "," << y;
+    EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), pattern), "");
   }
 }
 
 TEST(ToolboxPickList, NameWithoutPointGetsIdx) {
-  ListDir dir;
-  dir.Write("MYLIST.IDX", rig::ListFile({"ONLY"}, 31));
+  test::ScratchDir dir;
+  dir.Write("MYLIST.IDX", lists::ListFile({"ONLY"}, 31));
   Rig r(Variant::kPanelEditor, "key ENTER\n", dir.Config());
   EXPECT_EQ(Pick(r, Window{}, "MYLIST").list, "ONLY" + std::string(27, ' '));
 }
@@ -275,13 +320,13 @@ TEST(ToolboxPickList, LinkedListShowsItsBlocksInOrder) {
   // Records 2 and 3 name blocks 2 and 1; block 1 is records 101-200 and
   // ends at its first blank record, block 2 likewise from 201.
   const int width = 12;
-  std::vector<std::string> records(300, rig::Entry("", width));
-  records[0] = rig::Header(3, width, "02");
-  records[1] = rig::Entry("", width, "00000002");
-  records[2] = rig::Entry("", width, "00000001");
-  records[100] = rig::Entry("ALPHA", width);
-  records[101] = rig::Entry("BETA", width);
-  records[200] = rig::Entry("GAMMA", width, "GAMMATAI");
+  std::vector<std::string> records(300, lists::Entry("", width));
+  records[0] = lists::Header(3, width, "02");
+  records[1] = lists::Entry("", width, "00000002");
+  records[2] = lists::Entry("", width, "00000001");
+  records[100] = lists::Entry("ALPHA", width);
+  records[101] = lists::Entry("BETA", width);
+  records[200] = lists::Entry("GAMMA", width, "GAMMATAI");
   std::string file;
   for (const std::string& rec : records) file += rec + "\r\n";
   struct Case {
@@ -294,16 +339,16 @@ TEST(ToolboxPickList, LinkedListShowsItsBlocksInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
+    test::ScratchDir dir;
     dir.Write("LINKED.IDX", file);
     Rig r(Variant::kPanelEditor, c.script, dir.Config());
     const Outcome o = Pick(r, Window{}, "LINKED.IDX");
-    EXPECT_EQ(o.list, rig::Entry(c.list, width).substr(0, width));
+    EXPECT_EQ(o.list, lists::Entry(c.list, width).substr(0, width));
   }
-  ListDir dir;
+  test::ScratchDir dir;
   dir.Write("LINKED.IDX", file);
   Rig r(Variant::kPanelEditor, "", dir.Config());
-  ListReader reader(r.t);
+  ListReader reader(r.t());
   ASSERT_EQ(reader.Open("LINKED.IDX"), ListFault::kNone);
   EXPECT_EQ(reader.Format(), 2);
   EXPECT_EQ(reader.Entries(), 3);
@@ -325,8 +370,8 @@ TEST(ToolboxPickList, ThumbOnlyWithMoreThanOneEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
-    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(c.entries), 31));
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(c.entries), 31));
     Rig r(Variant::kPanelEditor, "move 630 345\n" + Keys("DOWN", c.downs) + "wait 3\nshot " + dir.Path("t.png") +
                                      "\nkey ESC\n",
           dir.Config());
@@ -365,21 +410,44 @@ TEST(ToolboxPickList, BackgroundTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
-    dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(5), 31));
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(5), 31));
     Rig r(c.variant, Keys("DOWN", 2) + "key ENTER\n", dir.Config());
-    rig::Flood(r.m(), 5, 1);
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) r.m().video.SetPixel(0, x, y, uint8_t((x / 7 + y / 5) % 16));
+    test::Flood(r.m().video, 5, 1);
+    auto pattern = [](int x, int y) { return uint8_t((x / 7 + y / 5) % 16); };
+    test::Paint(r.m().video, pattern);
     const Outcome o = Pick(r, Window{}, "LIST.IDX", c.mode);
     EXPECT_EQ(o.list.substr(0, 7), "ENTRY03");
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) {
-        ASSERT_EQ(r.Px(x, y), (x / 7 + y / 5) % 16) << x << "," << y;
-        ASSERT_EQ(r.Px(x, y, 1), c.page1_copied ? (x / 7 + y / 5) % 16 : 5) << x << "," << y;
-      }
+    EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), pattern), "");
+    EXPECT_EQ(test::FirstDifference(test::Page(r.m().video, 1), c.page1_copied ? test::PixelAt(pattern) : test::Colour(5)),
+              "");
     EXPECT_EQ(dir.Names().size(), 1u);  // only the list: no screen file left
-    EXPECT_TRUE(r.t.screen.live_blocks.empty());
+    EXPECT_TRUE(r.t().screen.live_blocks.empty());
+  }
+}
+
+// ---------------------------------------------------------------- music
+
+TEST(ToolboxPickList, StopsAPlayingTuneExceptInTheLaterForm) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    bool stopped;
+  } cases[] = {
+      {"panel editor", Variant::kPanelEditor, true},
+      {"demonstration", Variant::kDemo, true},
+      {"icon editor: the later form leaves it", Variant::kIconEditor, false},
+      {"pointer editor: the later form leaves it", Variant::kPointerEditor, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RigSetup setup = Rig::Setup(c.variant, "key ESC\n");
+    setup.scratch = true;
+    Rig r(setup);
+    r.Write("LIST.IDX", lists::ListFile({"ONE"}, 31));
+    modtest::StartTune(r);
+    EXPECT_EQ(Pick(r, Window{}).list, "ABORT");
+    EXPECT_EQ(MODPLAYQ(r.t()), c.stopped ? 0 : -1);
   }
 }
 
@@ -411,8 +479,8 @@ TEST(ToolboxPickList, LaterFormPagesAndThumb) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
-    dir.Write("newtemp.$$$", rig::ListFile(rig::Numbered(30), 31));
+    test::ScratchDir dir;
+    dir.Write("newtemp.$$$", lists::ListFile(lists::Numbered(30), 31));
     Rig r(c.variant, c.script, dir.Config());
     const Outcome o = Pick(r, w, "newtemp.$$$", "PCOPY", "Available Icons");
     EXPECT_EQ(o.bottom, B);
@@ -433,9 +501,9 @@ TEST(ToolboxPickList, BailAboveRow32OverTheLibraryList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ListDir dir;
-    dir.Write("QVXLIBMS.IDX", rig::ListFile({"A"}, 31));
-    dir.Write("OTHER.IDX", rig::ListFile({"A"}, 31));
+    test::ScratchDir dir;
+    dir.Write("QVXLIBMS.IDX", lists::ListFile({"A"}, 31));
+    dir.Write("OTHER.IDX", lists::ListFile({"A"}, 31));
     Rig r(c.variant, "move 300 20\nwait 3\nkey ESC\n", dir.Config());
     EXPECT_EQ(Pick(r, Window{}, c.name).list, c.list);
   }
@@ -443,11 +511,11 @@ TEST(ToolboxPickList, BailAboveRow32OverTheLibraryList) {
 
 // A look at the window: the help facility's colours and a dialog picker.
 TEST(ToolboxPickList, Screenshot) {
-  ListDir dir;
-  dir.Write("LIST.IDX", rig::ListFile(rig::Numbered(30), 31));
+  test::ScratchDir dir;
+  dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
   const std::string shot = ::testing::TempDir() + "picklist.png";
   Rig r(Variant::kPanelEditor, Keys("DOWN", 24) + "move 200 130\nwait 3\nshot " + shot + "\nkey ESC\n", dir.Config());
-  SMLPANEL(r.t, 0, 0, 349, 639, 7, 0, 15);
+  SMLPANEL(r.t(), 0, 0, 349, 639, 7, 0, 15);
   const Outcome o = Pick(r, Window{});
   EXPECT_EQ(o.list, "ABORT");
   EXPECT_TRUE(ReadPng(shot).error.empty());

@@ -1,27 +1,14 @@
 #pragma once
-// A PC in 640x350 graphics over a scratch directory, for the picture engines.
-#include <unistd.h>
-
-#include <atomic>
+// A PC in 640x350 graphics over a scratch directory, for the picture
+// engines, and the pictures and reference rasters they are checked with.
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/frontend/headless_host.h"
-#include "platform/frontend/script.h"
-#include "platform/machine.h"
-#include "toolbox/toolbox.h"
+#include "tests/support/rig.h"
 
 namespace qvx::test {
-
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 inline std::vector<uint8_t> Fixture(const std::string& name) {
   return ReadBytes(std::string(QVX_TOOLBOX_TEST_DATA) + "/" + name);
@@ -39,62 +26,33 @@ inline std::vector<std::vector<uint8_t>> IndexRaster(const std::string& name) {
   return rows;
 }
 
-class PictureRig {
+// The engines are handed their DOS memory by each test; the mouse driver
+// is reset for the window modes.
+class PictureRig : public Rig {
  public:
-  explicit PictureRig(std::string script = {}, uint32_t free_memory = 400 * 1024) {
-    static std::atomic<int> serial{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qvx_pic_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::create_directories(dir_);
-    ParsedScript parsed = ParseScript(script);
-    HeadlessOptions options;
-    options.idle_polls = 0;
-    host_ = std::make_unique<HeadlessHost>(parsed.steps, options);
-    MachineConfig config;
-    config.dos.host_directory = dir_.string();
-    config.dos.free_memory_bytes = free_memory;
-    m_ = std::make_unique<Machine>(*host_, config);
-    t_ = std::make_unique<Toolbox>(*m_, Variant::kPanelEditor);
-    Regs r;
-    r.ax = 0x0010;
-    m_->Int10(r);
+  explicit PictureRig(std::string script = {}, uint32_t free_memory = 400 * 1024) : Rig(PictureSetup(script, free_memory)) {
     Regs reset;  // mouse function 0
-    m_->Int33(reset);
-  }
-  ~PictureRig() {
-    t_.reset();
-    m_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    m().Int33(reset);
   }
 
-  Machine& m() { return *m_; }
-  Toolbox& t() { return *t_; }
-  HeadlessHost& host() { return *host_; }
-
-  void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(dir_ / name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  void Put(const std::string& name, const std::vector<uint8_t>& bytes) { dir().Write(name, bytes); }
   void PutFixture(const std::string& name) { Put(name, Fixture(name)); }
 
-  uint8_t Pixel(int x, int y) const { return m_->video.Pixel(0, x, y); }
-  void Fill(uint8_t colour) {
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) m_->video.SetPixel(0, x, y, colour);
-  }
-  std::vector<uint8_t> Screen() const {
-    std::vector<uint8_t> s(640 * 350);
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) s[size_t(y * 640 + x)] = Pixel(x, y);
-    return s;
-  }
+  uint8_t Pixel(int x, int y) const { return Px(x, y); }
+  void Fill(uint8_t colour) { Flood(m().video, colour); }
+  std::vector<uint8_t> Screen() const { return Capture(m().video); }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<HeadlessHost> host_;
-  std::unique_ptr<Machine> m_;
-  std::unique_ptr<Toolbox> t_;
+  static RigSetup PictureSetup(std::string script, uint32_t free_memory) {
+    RigSetup s;
+    s.script = std::move(script);
+    s.config.dos.free_memory_bytes = free_memory;
+    s.scratch = true;
+    s.idle_polls = 0;
+    s.after_script_ms = 0;
+    s.far_heap_back = 0;
+    return s;
+  }
 };
 
 }  // namespace qvx::test

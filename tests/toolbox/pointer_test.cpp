@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_exit.h"
-#include "toolbox_fixture.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
 
-using rig::Rig;
+using test::Rig;
 
 TEST(ToolboxPointer, BitrowCases) {
   struct Case {
@@ -57,30 +57,30 @@ TEST(ToolboxPointer, ModeSwitchKeepsDriverCallsBalanced) {
   std::string image;
   int16_t hx = 0, hy = 0;
   PTRBUSY(image, hx, hy);
-  SETPTR(image, hx, hy, r.t.pointer.shapes[2]);
+  SETPTR(image, hx, hy, r.t().pointer.shapes[2]);
   PTRARROW(image, hx, hy);
-  SETPTR(image, hx, hy, r.t.pointer.shapes[1]);
+  SETPTR(image, hx, hy, r.t().pointer.shapes[1]);
   const MouseDriver& d = r.m().mouse;
 
-  MOUSEPTR(r.t, 0);  // already hidden: nothing
+  MOUSEPTR(r.t(), 0);  // already hidden: nothing
   EXPECT_EQ(d.Calls(2), 0u);
-  MOUSEPTR(r.t, 2);
-  MOUSEPTR(r.t, 2);
+  MOUSEPTR(r.t(), 2);
+  MOUSEPTR(r.t(), 2);
   EXPECT_EQ(d.Calls(9), 1u);
   EXPECT_EQ(d.Calls(1), 1u);
   EXPECT_TRUE(d.Visible());
   EXPECT_EQ(d.HotX(), 3);
-  MOUSEPTR(r.t, 3);  // shape switch without a hide
+  MOUSEPTR(r.t(), 3);  // shape switch without a hide
   EXPECT_EQ(d.Calls(2), 0u);
   EXPECT_EQ(d.Calls(9), 2u);
   EXPECT_EQ(d.HotX(), 7);
   EXPECT_TRUE(d.Visible());
-  MOUSEPTR(r.t, 0);
-  MOUSEPTR(r.t, 0);
+  MOUSEPTR(r.t(), 0);
+  MOUSEPTR(r.t(), 0);
   EXPECT_EQ(d.Calls(2), 1u);
   EXPECT_FALSE(d.Visible());
-  MOUSEPTR(r.t, 5);  // only recorded
-  EXPECT_EQ(r.t.pointer.mode, 5);
+  MOUSEPTR(r.t(), 5);  // only recorded
+  EXPECT_EQ(r.t().pointer.mode, 5);
   EXPECT_EQ(d.Calls(1), 2u);
 }
 
@@ -88,10 +88,10 @@ TEST(ToolboxPointer, WaitupWithNoButtonPollsOnce) {
   Rig r;
   r.m().mouse.HostMove(100, 60);
   const uint32_t before = r.m().mouse.Calls(3);
-  WAITUP(r.t);
+  WAITUP(r.t());
   EXPECT_EQ(r.m().mouse.Calls(3), before + 1);
-  EXPECT_EQ(r.t.pointer.x, 100);
-  EXPECT_EQ(r.t.pointer.y, 60);
+  EXPECT_EQ(r.t().pointer.x, 100);
+  EXPECT_EQ(r.t().pointer.y, 60);
 }
 
 TEST(ToolboxPointer, MessageLinesAreFramedAndExact) {
@@ -137,7 +137,7 @@ TEST(ToolboxPointer, PresenceTestCases) {
     }
     bool ended = false;
     try {
-      MOUSECHK(r.t);
+      MOUSECHK(r.t());
     } catch (const ProgramExit& e) {
       ended = true;
       EXPECT_EQ(e.code, 0);

@@ -4,25 +4,18 @@
 
 #include <vector>
 
-#include "toolbox_fixture.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
 
-using rig::Rig;
+using test::Rig;
 
 // A pattern where every pixel differs from its neighbours.
-void Pattern(Machine& m) {
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) m.video.SetPixel(0, x, y, uint8_t((x * 3 + y * 5) & 15));
-}
+uint8_t PatternAt(int x, int y) { return uint8_t((x * 3 + y * 5) & 15); }
+void Pattern(Machine& m) { test::Paint(m.video, PatternAt); }
 
-std::vector<uint8_t> Snapshot(Machine& m) {
-  std::vector<uint8_t> px(640 * 350);
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) px[size_t(y * 640 + x)] = m.video.Pixel(0, x, y);
-  return px;
-}
+std::vector<uint8_t> Snapshot(Machine& m) { return test::Capture(m.video); }
 
 TEST(ToolboxSaveArea, SaveScrollRestoreGivesBackThePixels) {
   struct Case {
@@ -41,11 +34,11 @@ TEST(ToolboxSaveArea, SaveScrollRestoreGivesBackThePixels) {
     Pattern(r.m());
     const auto before = Snapshot(r.m());
     int16_t handle = 0;
-    ASSERT_EQ(SAVERECT(r.t, c.x1, c.y1, c.x2, c.y2, handle), 0);
-    SCROLLWIN(r.t, c.x1, c.x2, c.y1, c.y2, 7);
+    ASSERT_EQ(SAVERECT(r.t(), c.x1, c.y1, c.x2, c.y2, handle), 0);
+    SCROLLWIN(r.t(), c.x1, c.x2, c.y1, c.y2, 7);
     r.m().gfx.Line(c.x1, c.y1, c.x2, c.y2, 0, LineKind::kFilledBox);
-    EXPECT_EQ(RESTRECT(r.t, handle), 0);
-    EXPECT_EQ(Snapshot(r.m()), before);
+    EXPECT_EQ(RESTRECT(r.t(), handle), 0);
+    EXPECT_EQ(test::FirstDifference(Snapshot(r.m()), before), "");
     EXPECT_EQ(r.m().video.Graphics().bit_mask, 0xFF);
     EXPECT_EQ(r.m().video.Sequencer().map_mask, 0x0F);
   }
@@ -55,14 +48,22 @@ TEST(ToolboxSaveArea, StaleHandlesAreRefused) {
   Rig r;
   Pattern(r.m());
   int16_t handle = 0;
-  ASSERT_EQ(SAVERECT(r.t, 10, 10, 100, 50, handle), 0);
-  ASSERT_EQ(RESTRECT(r.t, handle), 0);
+  ASSERT_EQ(SAVERECT(r.t(), 10, 10, 100, 50, handle), 0);
+  ASSERT_EQ(RESTRECT(r.t(), handle), 0);
   r.m().gfx.Line(10, 10, 100, 50, 0, LineKind::kFilledBox);
   const auto after = Snapshot(r.m());
-  EXPECT_EQ(RESTRECT(r.t, handle), -1);  // consumed
-  EXPECT_EQ(RESTRECT(r.t, 0), -1);       // never filled
-  EXPECT_EQ(RESTRECT(r.t, 0x1234), -1);  // never saved
-  EXPECT_EQ(Snapshot(r.m()), after);
+  EXPECT_EQ(RESTRECT(r.t(), handle), -1);  // consumed
+  EXPECT_EQ(RESTRECT(r.t(), 0), -1);       // never filled
+  EXPECT_EQ(RESTRECT(r.t(), 0x1234), -1);  // never saved
+  EXPECT_EQ(test::FirstDifference(Snapshot(r.m()), after), "");
+  // Given back without drawing: freed once, then as stale as a restored one.
+  const uint16_t free_before = r.m().dos.LargestFreeBlock();
+  ASSERT_EQ(SAVERECT(r.t(), 10, 10, 100, 50, handle), 0);
+  EXPECT_EQ(FreeSaveBlock(r.t(), handle), 0);
+  EXPECT_EQ(r.m().dos.LargestFreeBlock(), free_before);
+  EXPECT_EQ(FreeSaveBlock(r.t(), handle), -1);
+  EXPECT_EQ(RESTRECT(r.t(), handle), -1);
+  EXPECT_EQ(test::FirstDifference(Snapshot(r.m()), after), "");
 }
 
 TEST(ToolboxSaveArea, FullScreenTakes7004Units) {
@@ -70,7 +71,7 @@ TEST(ToolboxSaveArea, FullScreenTakes7004Units) {
   r.m().dos.SetMem(-200000);
   const uint16_t free_given = r.m().dos.LargestFreeBlock();
   int16_t handle = 0;
-  ASSERT_EQ(SAVERECT(r.t, 0, 0, 639, 349, handle), 0);
+  ASSERT_EQ(SAVERECT(r.t(), 0, 0, 639, 349, handle), 0);
   EXPECT_EQ(free_given - r.m().dos.LargestFreeBlock(), 7004);
 }
 
@@ -79,7 +80,7 @@ TEST(ToolboxSaveArea, NoMemoryLeavesTheHandleAlone) {
   config.dos.free_memory_bytes = 8000;
   Rig r(Variant::kPanelEditor, {}, config);
   int16_t handle = 77;
-  EXPECT_EQ(SAVERECT(r.t, 0, 0, 639, 349, handle), -1);
+  EXPECT_EQ(SAVERECT(r.t(), 0, 0, 639, 349, handle), -1);
   EXPECT_EQ(handle, 77);
 }
 
@@ -92,23 +93,22 @@ TEST(ToolboxSaveArea, ScrollCases) {
       {"down", 83, 236, 40, 121, -5},
       {"reversed pairs", 236, 83, 121, 40, 5},
       {"one byte", 9, 13, 10, 60, 3},
+      {"two bytes: the edges only", 6, 9, 10, 60, 3},
+      {"two bytes, ragged, down", 10, 20, 10, 60, -4},
       {"step 0", 83, 236, 40, 121, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r;
     Pattern(r.m());
-    const auto before = Snapshot(r.m());
-    SCROLLWIN(r.t, c.x1, c.x2, c.y1, c.y2, c.step);
+    SCROLLWIN(r.t(), c.x1, c.x2, c.y1, c.y2, c.step);
     const int l = std::min(c.x1, c.x2), rr = std::max(c.x1, c.x2);
     const int t = std::min(c.y1, c.y2), b = std::max(c.y1, c.y2);
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) {
-        uint8_t want = before[size_t(y * 640 + x)];
-        const bool moved = x >= l && x <= rr && (c.step >= 0 ? (y >= t && y <= b - c.step) : (y >= t - c.step && y <= b));
-        if (moved) want = before[size_t((y + c.step) * 640 + x)];
-        ASSERT_EQ(r.m().video.Pixel(0, x, y), want) << x << "," << y;
-      }
+    auto want = [&](int x, int y) -> uint32_t {
+      const bool moved = x >= l && x <= rr && (c.step >= 0 ? (y >= t && y <= b - c.step) : (y >= t - c.step && y <= b));
+      return moved ? PatternAt(x, y + c.step) : PatternAt(x, y);
+    };
+    EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), want), "");
   }
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "picture_rig.h"
-#include "toolbox_fixture.h"
 #include "toolbox/sparkle.h"
 
 namespace qvx {
@@ -76,7 +75,7 @@ TEST(Loadsprk, MissingOrDamagedFiles) {
 // A host that notes the colour at one point whenever the program pauses.
 class SpyHost : public HeadlessHost {
  public:
-  SpyHost() : HeadlessHost({}, HeadlessOptions{0, {}}) {}
+  using HeadlessHost::HeadlessHost;
   void Spin(Machine& m, uint32_t us) override {
     pauses.push_back({us, m.video.Pixel(0, probe_x, probe_y)});
     HeadlessHost::Spin(m, us);
@@ -90,32 +89,42 @@ class SpyHost : public HeadlessHost {
   int probe_x = 320, probe_y = 200;
 };
 
-struct SpyRig {
-  SpyRig() : m(host, MachineConfig{}), t(m, Variant::kPanelEditor) {
-    m.gfx.Screen(9, 0, 0);
-    t.sparkles.images[0] = Solid(1);
-    t.sparkles.images[1] = Solid(4);
+class SpyRig : public test::Rig {
+ public:
+  SpyRig() : Rig(SpySetup()) {
+    t().sparkles.images[0] = Solid(1);
+    t().sparkles.images[1] = Solid(4);
   }
-  SpyHost host;
-  Machine m;
-  Toolbox t;
+  SpyHost& spy() { return static_cast<SpyHost&>(host()); }
+
+ private:
+  static test::RigSetup SpySetup() {
+    test::RigSetup s;
+    s.idle_polls = 0;
+    s.after_script_ms = 0;
+    s.far_heap_back = 0;
+    s.make_host = [](std::vector<ScriptStep> steps, HeadlessOptions options) {
+      return std::make_unique<SpyHost>(std::move(steps), options);
+    };
+    return s;
+  }
 };
 
 TEST(Sparkle, FlashesImageOneTwoOneAndPutsTheCellBack) {
   SpyRig r;
-  rig::Flood(r.m, 8);
+  test::Flood(r.m().video, 8);
   std::vector<std::string> list(21);
   list[2] = "320, 200";
   int16_t armed = 1;
   std::string key;
-  SPARKLE(r.t, list, 2, armed, key);
+  SPARKLE(r.t(), list, 2, armed, key);
   using P = SpyHost::Pause;
   const std::vector<P> want = {{400 * kSparkleCountUs, 8 | 1}, {1000 * kSparkleCountUs, 8 | 4},
                                {400 * kSparkleCountUs, 8 | 1}};
-  EXPECT_EQ(r.host.pauses, want);
-  EXPECT_EQ(r.m.video.Pixel(0, 320, 200), 8);
+  EXPECT_EQ(r.spy().pauses, want);
+  EXPECT_EQ(r.m().video.Pixel(0, 320, 200), 8);
   EXPECT_EQ(armed, 1) << "left to the caller";
-  EXPECT_FALSE(r.m.mouse.Visible());
+  EXPECT_FALSE(r.m().mouse.Visible());
   // A third of a second for a sparkler, give or take.
   EXPECT_NEAR(double(1800 * kSparkleCountUs), 333'000.0, 10'000.0);
 }
@@ -134,24 +143,18 @@ TEST(Sparkle, PassLeavesTheScreenBitIdentical) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     SpyRig r;
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) r.m.video.SetPixel(0, x, y, uint8_t((x * 7 + y * 3 + x * y) % 16));
-    if (c.clip) r.m.gfx.View(6, 35, 634, 341);
-    std::vector<uint8_t> before;
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) before.push_back(r.m.video.Pixel(0, x, y));
+    test::Paint(r.m().video, [](int x, int y) { return uint8_t((x * 7 + y * 3 + x * y) % 16); });
+    if (c.clip) r.m().gfx.View(6, 35, 634, 341);
+    const std::vector<uint8_t> before = test::Capture(r.m().video);
     std::vector<std::string> list(21);
     for (size_t i = 0; i < c.entries.size(); ++i) list[i + 2] = c.entries[i];
     int16_t armed = 1;
     std::string key;
-    SPARKLE(r.t, list, int16_t(c.entries.size() + 1), armed, key);
-    size_t differ = 0;
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) differ += r.m.video.Pixel(0, x, y) != before[size_t(y * 640 + x)];
-    EXPECT_EQ(differ, 0u);
+    SPARKLE(r.t(), list, int16_t(c.entries.size() + 1), armed, key);
+    EXPECT_EQ(test::FirstDifference(test::Capture(r.m().video), before), "");
     size_t played = 0;
     for (const std::string& e : c.entries) played += !e.empty();
-    EXPECT_EQ(r.host.pauses.size(), 3 * played);
+    EXPECT_EQ(r.spy().pauses.size(), 3 * played);
   }
 }
 
@@ -164,11 +167,11 @@ TEST(Sparkle, KeyOrEmptyListPlaysNothing) {
     list[3] = "200, 100";
     int16_t armed = 1;
     std::string key = "a";
-    SPARKLE(r.t, list, 3, armed, key);
-    EXPECT_TRUE(r.host.pauses.empty());
+    SPARKLE(r.t(), list, 3, armed, key);
+    EXPECT_TRUE(r.spy().pauses.empty());
     EXPECT_EQ(armed, 0);
-    EXPECT_EQ(r.t.pointer.mode, 2) << "the arrow shows";
-    EXPECT_TRUE(r.m.mouse.Visible());
+    EXPECT_EQ(r.t().pointer.mode, 2) << "the arrow shows";
+    EXPECT_TRUE(r.m().mouse.Visible());
   }
   {
     SCOPED_TRACE("an empty list: nothing, even with a key");
@@ -177,8 +180,8 @@ TEST(Sparkle, KeyOrEmptyListPlaysNothing) {
     list[5] = "100, 100";  // beyond the count
     int16_t armed = 1;
     std::string key = "a";
-    SPARKLE(r.t, list, 4, armed, key);
-    EXPECT_TRUE(r.host.pauses.empty());
+    SPARKLE(r.t(), list, 4, armed, key);
+    EXPECT_TRUE(r.spy().pauses.empty());
     EXPECT_EQ(armed, 1);
   }
 }

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
 #include "toolbox/sparkle.h"
-#include "toolbox_fixture.h"
+#include "tests/support/rig.h"
 
 namespace qvx {
 namespace {
 
-using rig::Rig;
+using test::Rig;
 
 // ---------------------------------------------------------------- options
 
@@ -112,7 +116,7 @@ Outcome RunField(Rig& r, std::string text, int16_t width = 8, const std::string&
             const std::string& valid = "", int16_t colour = 1) {
   Outcome o;
   o.text = std::move(text);
-  TEXTEDIT(r.t, kY, kX, width, 0, options, colour, o.error, o.esc, o.exit_code, o.function_key, o.text, valid);
+  TEXTEDIT(r.t(), kY, kX, width, 0, options, colour, o.error, o.esc, o.exit_code, o.function_key, o.text, valid);
   o.beeps = r.m().sound.BeepCount();
   return o;
 }
@@ -164,7 +168,7 @@ TEST(ToolboxTextEdit, KeysAndExitCodes) {
     EXPECT_EQ(o.function_key, c.function_key);
     EXPECT_EQ(o.text, c.out);
     EXPECT_EQ(o.beeps, c.beeps);
-    EXPECT_EQ(r.t.pointer.mode, 2);
+    EXPECT_EQ(r.t().pointer.mode, 2);
   }
 }
 
@@ -202,12 +206,12 @@ TEST(ToolboxTextEdit, PointerExits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r(Variant::kPanelEditor, "move 300 200\n" + c.move + "\nwait 5\nkey ENTER\n");
-    r.t.field.menu_editor_active = c.editor_active;
-    r.t.field.panel_menu_bar = c.bar;
-    r.t.field.close_box_x = c.close_x;
-    r.t.field.close_box_y = c.close_y;
-    r.t.field.help_box_x = c.help_x;
-    r.t.field.help_box_y = c.close_y;
+    r.t().field.menu_editor_active = c.editor_active;
+    r.t().field.panel_menu_bar = c.bar;
+    r.t().field.close_box_x = c.close_x;
+    r.t().field.close_box_y = c.close_y;
+    r.t().field.help_box_x = c.help_x;
+    r.t().field.help_box_y = c.close_y;
     const Outcome o = RunField(r, "7", 4, "000001");
     EXPECT_EQ(o.exit_code, c.exit_code);
     EXPECT_EQ(o.text, c.exit_code == 0 ? "0007" : "7");  // no options on a pointer exit
@@ -264,11 +268,49 @@ TEST(ToolboxTextEdit, IconEditorForm) {
   EXPECT_EQ(r.m().In(0x61) & 3, 0);                                            // speaker off again
 }
 
+// Whether "interrupts off" is taken: another thread asks for it and is
+// given 100 ms. A thread still waiting goes on once the lock is free and is
+// joined afterwards.
+class InterruptsProbe {
+ public:
+  explicit InterruptsProbe(Sound& sound) : sound_(sound) {}
+  ~InterruptsProbe() {
+    for (std::thread& t : waiting_) t.join();
+  }
+  bool Taken() {
+    auto got = std::make_shared<std::promise<void>>();
+    std::future<void> done = got->get_future();
+    waiting_.emplace_back([this, got] {
+      auto cli = sound_.InterruptsOff();
+      got->set_value();
+    });
+    return done.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout;
+  }
+
+ private:
+  Sound& sound_;
+  std::vector<std::thread> waiting_;
+};
+
+// The tune loads timer channel 2 and switches the speaker, which the music
+// interrupt drives too: each group of port writes has interrupts off.
+TEST(ToolboxTextEdit, IconEditorTuneWritesThePortsWithInterruptsOff) {
+  Rig r(Variant::kIconEditor, "move 300 200\nkey BKSP\nkey ENTER\n");
+  InterruptsProbe probe(r.m().sound);
+  std::vector<bool> taken;  // at each load of channel 2
+  r.m().clock.pit().SetLoadListener([&](int channel, uint16_t, uint64_t) {
+    if (channel == 2) taken.push_back(probe.Taken());
+  });
+  RunField(r, "");
+  EXPECT_EQ(taken, std::vector<bool>(2, true));  // one load a note
+  EXPECT_EQ(r.m().In(0x61) & 3, 0);
+}
+
 TEST(ToolboxTextEdit, PointerEditorForm) {
   Rig r(Variant::kPointerEditor, "move 300 200\ndown R\nwait 5\nup R\nkey CTRL-Y\nkey ESC\n");
   int16_t error = -1, esc = -1, exit_code = -1, fkey = -1;
   std::string text = "ab";
-  TEXTEDIT(r.t, kY, kX, 8, 0, "", 1, error, esc, exit_code, fkey, text);
+  TEXTEDIT(r.t(), kY, kX, 8, 0, "", 1, error, esc, exit_code, fkey, text);
   EXPECT_EQ(esc, 1);  // the right button did not leave
   EXPECT_EQ(text, "ab");
   EXPECT_EQ(r.m().sound.BeepCount(), 1);  // Ctrl+Y refused
@@ -276,11 +318,11 @@ TEST(ToolboxTextEdit, PointerEditorForm) {
 
 TEST(ToolboxTextEdit, DemoFormDrawsLargerBoxAndItsTextColour) {
   Rig r(Variant::kDemo, "move 300 200\ntype I\nkey ENTER\n");
-  rig::Flood(r.m(), 9);
-  for (int row = 0; row < 8; ++row) r.t.text.font_buffer[8 * 'I' + row] = 0x18;  // its font comes from a file
+  test::Flood(r.m().video, 9);
+  for (int row = 0; row < 8; ++row) r.t().text.font_buffer[8 * 'I' + row] = 0x18;  // its font comes from a file
   int16_t error = -1, esc = -1, exit_code = -1, fkey = -1;
   std::string text;
-  TEXTEDIT(r.t, kY, kX, 4, 0, "", 1, 14, error, esc, exit_code, fkey, text, "A-C");
+  TEXTEDIT(r.t(), kY, kX, 4, 0, "", 1, 14, error, esc, exit_code, fkey, text, "A-C");
   EXPECT_EQ(text, "I");  // the list is not used
   EXPECT_EQ(r.Px(kX - 1, kY - 1), 0);           // top-left edge
   EXPECT_EQ(r.Px(kX + 8 * 4 + 3, kY + 10), 7);  // bottom-right edge
@@ -289,7 +331,7 @@ TEST(ToolboxTextEdit, DemoFormDrawsLargerBoxAndItsTextColour) {
   for (int y = kY + 1; y <= kY + 8; ++y)
     for (int x = kX; x < kX + 8; ++x) yellow += r.Px(x, y) == 14;
   EXPECT_GT(yellow, 4);
-  EXPECT_EQ(r.t.pointer.switch_state, 1);
+  EXPECT_EQ(r.t().pointer.switch_state, 1);
 }
 
 TEST(ToolboxTextEdit, GeometryAndCursorLeavesNoTrace) {
@@ -297,7 +339,7 @@ TEST(ToolboxTextEdit, GeometryAndCursorLeavesNoTrace) {
   // screen is the box and the text, in rows y+1..y+8 from column x.
   Rig blinked(Variant::kPanelEditor, "move 300 200\ntype AB\nwait 777\nkey BKSP\nwait 333\ntype B\nkey ENTER\n");
   Rig quick(Variant::kPanelEditor, "move 300 200\ntype AB\nkey ENTER\n");
-  for (Rig* r : {&blinked, &quick}) rig::Flood(r->m(), 9);
+  for (Rig* r : {&blinked, &quick}) test::Flood(r->m().video, 9);
   RunField(blinked, "", 5, "", "", 4);
   RunField(quick, "", 5, "", "", 4);
   int differing = 0, box = 0, white = 0, outside = 0;
@@ -334,7 +376,7 @@ TEST(ToolboxTextEdit, RedrawAfterOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r(c.variant, "move 300 200\nkey ENTER\n");
-    rig::Flood(r.m(), 2);
+    test::Flood(r.m().video, 2);
     RunField(r, "", 4, c.options, "", c.colour);
     EXPECT_EQ(r.Px(kX + 20, kY + 4), c.inside);
   }
@@ -347,10 +389,10 @@ TEST(ToolboxTextEdit, IdleSparkleAfterFiveQuietSeconds) {
     MachineConfig config;
     config.start_seconds = 3600;
     Rig r(Variant::kPanelEditor, "move 300 200\nwait 13000\nkey ENTER\n", config);
-    r.t.field.sparkle_flag = flag;
-    r.t.field.current_panel_name = panel;
-    r.t.field.sparklers = {"", "", "300 150", ""};
-    r.t.field.sparkler_count = 3;
+    r.t().field.sparkle_flag = flag;
+    r.t().field.current_panel_name = panel;
+    r.t().field.sparklers = {"", "", "300 150", ""};
+    r.t().field.sparkler_count = 3;
     RunField(r, "");
     return double(r.m().clock.NowUs());
   };
@@ -367,14 +409,14 @@ TEST(ToolboxTextEdit, ClockReadings) {
   config.start_seconds = 3 * 3600 + 25 * 60 + 47.5;
   Rig r(Variant::kPanelEditor, {}, config);
   int32_t s = 0;
-  CLOCKSEC(r.t, s);
+  CLOCKSEC(r.t(), s);
   EXPECT_EQ(s, 3 * 3600 + 25 * 60 + 47);
   int16_t armed = 0;
   int32_t at = 0;
-  CLOCKARM(r.t, armed, at);
+  CLOCKARM(r.t(), armed, at);
   EXPECT_EQ(armed, 1);
   EXPECT_EQ(at, s);
-  EXPECT_EQ(CLOCKSS(r.t), 47);
+  EXPECT_EQ(CLOCKSS(r.t()), 47);
 }
 
 }  // namespace

@@ -278,6 +278,9 @@ void PCXVIEW(Toolbox& t, const std::string& name, int16_t& x1, int16_t& y1, int1
   x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2, xorg = s.xorg, yorg = s.yorg, mode = s.mode;
   HidePointer(t);
   ResetGraphicsController(t);
+  // The driver's show counter stops at "shown", so the engine's own show
+  // and hide leave the pointer hidden whatever the program thought.
+  RestorePointerState(t);
 }
 
 }  // namespace qvx

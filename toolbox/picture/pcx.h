@@ -9,7 +9,8 @@
 //   other   nothing drawn
 //
 // On return the graphics controller's registers 0-5, 7 and 8 are 0 and the
-// pointer is hidden.
+// pointer is shown exactly when the program's pointer switch or pointer
+// mode says so (RestorePointerState, toolbox/pointer.h).
 #include <cstdint>
 #include <span>
 #include <string>

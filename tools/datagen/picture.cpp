@@ -13,22 +13,37 @@ int HexColour(char c) {
   return -1;
 }
 
+// The lines of a text picture, CR LF or LF, counted for the error text.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : in_{std::string(text)} {}
+  bool Next(std::string& line) {
+    if (!std::getline(in_, line)) return false;
+    ++number_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  bool Fail(std::string& error, const std::string& why) const {
+    error = "line " + std::to_string(number_) + ": " + why;
+    return false;
+  }
+
+ private:
+  std::istringstream in_;
+  int number_ = 0;
+};
+
 }  // namespace
 
 bool ParsePicture(std::string_view text, Picture& out, std::string& error) {
   out = {};
   int key[256];
   for (int c = 0; c < 256; ++c) key[c] = HexColour(char(c));
-  std::istringstream in{std::string(text)};
+  Lines lines(text);
   std::string line;
-  int number = 0, row = 0;
-  auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(number) + ": " + why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  int row = 0;
+  auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+  while (lines.Next(line)) {
     if (line.empty() || line[0] == '#') continue;
     if (line.rfind("size ", 0) == 0) {
       std::istringstream f(line.substr(5));
@@ -59,6 +74,41 @@ bool ParsePicture(std::string_view text, Picture& out, std::string& error) {
   }
   if (out.width == 0) return fail("no size");
   if (row != out.height) return fail(std::to_string(row) + " rows, not " + std::to_string(out.height));
+  return true;
+}
+
+bool ParsePointerPicture(std::string_view text, PointerPicture& out, std::string& error) {
+  out = {};
+  Lines lines(text);
+  std::string line, screen, cursor;
+  int rows = 0;
+  bool hot = false;
+  auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+  while (lines.Next(line)) {
+    const bool pixels = line.size() == 16 && line.find_first_not_of(".#o^") == std::string::npos;
+    if (line.empty() || (line[0] == '#' && !pixels)) continue;
+    if (line.rfind("hot ", 0) == 0) {
+      std::istringstream f(line.substr(4));
+      if (!(f >> out.hot_x >> out.hot_y) || out.hot_x < 0 || out.hot_x > 255 || out.hot_y < 0 || out.hot_y > 255)
+        return fail("a hot spot is two numbers 0-255");
+      hot = true;
+      continue;
+    }
+    if (line.size() != 16) return fail("a row of " + std::to_string(line.size()) + " characters, not 16");
+    if (++rows > 16) return fail("more than 16 rows");
+    for (char c : line) {
+      switch (c) {
+        case '.': screen += '1', cursor += '0'; break;
+        case '#': screen += '0', cursor += '0'; break;
+        case 'o': screen += '0', cursor += '1'; break;
+        case '^': screen += '1', cursor += '1'; break;
+        default: return fail(std::string("no pixel for '") + c + "'");
+      }
+    }
+  }
+  if (!hot) return fail("no hot spot");
+  if (rows != 16) return fail(std::to_string(rows) + " rows, not 16");
+  out.image = screen + cursor;
   return true;
 }
 

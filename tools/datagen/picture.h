@@ -27,6 +27,17 @@ std::vector<uint8_t> GetBlock(const Picture& p);
 // the 50 x 40 GET block and 7 bytes after it: 1138 bytes.
 std::vector<uint8_t> IconFile(const Picture& p);
 
+// A pointer picture: lines beginning with '#' are comments unless they
+// are a row; "hot X Y" gives the hot spot
+// as the pointer file stores it (the driver's hot-spot pixel); then 16
+// rows of 16 characters, '.' transparent, '#' black, 'o' white and '^'
+// inverted (screen mask and cursor mask bits 1/0, 0/0, 0/1, 1/1).
+struct PointerPicture {
+  int hot_x = 0, hot_y = 0;
+  std::string image;  // 512 characters: the 16 screen mask rows, then the 16 cursor mask rows
+};
+bool ParsePointerPicture(std::string_view text, PointerPicture& out, std::string& error);
+
 // A sparkle file: the 22 x 52 GET block as 16 x 21 integers, element
 // (i, j) being word i + 16 j, written one a line as PRINT # writes an
 // integer, i outside and j inside.

@@ -1,11 +1,14 @@
 // psf2cp437: builds the PC's two ROM glyph tables from console fonts.
 //
 //   psf2cp437 <8x8 font> <8x14 font> <out.cpp>
+//   psf2cp437 --font-file <8x8 font> <stdfont.req>
 //
 // Each font is a PSF1 or PSF2 file, gzip-compressed or plain. The output
 // defines kBiosFont8x8 and kTextFont8x14 (platform/fonts/fonts.h) in code
 // page 437 order. Lists on standard output every glyph that did not come
-// from the font, and fails if any code is left without one.
+// from the font, and fails if any code is left without one. The second
+// form writes the 8x8 table as the font file of the installation: the 2048
+// glyph bytes, nothing else.
 #include <zlib.h>
 
 #include <cstdio>
@@ -144,12 +147,36 @@ bool WriteOutput(const std::string& path, const Cp437Font& font8, const Cp437Fon
   return true;
 }
 
+bool WriteFontFile(const std::string& path, const Cp437Font& font8) {
+  const std::string temp = path + ".tmp";
+  FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) {
+    std::fprintf(stderr, "psf2cp437: cannot write %s\n", temp.c_str());
+    return false;
+  }
+  const size_t bytes = size_t(256) * font8.height;
+  const bool ok = std::fwrite(font8.bitmaps.data(), 1, bytes, out) == bytes;
+  if (std::fclose(out) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::fprintf(stderr, "psf2cp437: cannot write %s\n", path.c_str());
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace qvx
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--font-file") {
+    qvx::Cp437Font font8;
+    if (!qvx::LoadTable(argv[2], 8, font8)) return 1;
+    return qvx::WriteFontFile(argv[3], font8) ? 0 : 1;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: psf2cp437 <8x8 font.psf[.gz]> <8x14 font.psf[.gz]> <out.cpp>\n");
+    std::fprintf(stderr,
+                 "usage: psf2cp437 <8x8 font.psf[.gz]> <8x14 font.psf[.gz]> <out.cpp>\n"
+                 "       psf2cp437 --font-file <8x8 font.psf[.gz]> <stdfont.req>\n");
     return 2;
   }
   qvx::Cp437Font font8, font14;

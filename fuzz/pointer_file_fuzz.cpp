@@ -1,0 +1,89 @@
+// The pointer file and font file readers on arbitrary bytes: the demo's
+// loader, the pointer editor's Load (hostile hot spots included, drawn on
+// its grid), the font loader, and the directory listing's line reader.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/frontend/headless_host.h"
+#include "platform/machine.h"
+#include "pointer_editor/pointer_editor.h"
+#include "toolbox/font_file.h"
+#include "toolbox/pointer_file.h"
+
+namespace {
+
+struct Bench {
+  Bench() {
+    dir = std::filesystem::temp_directory_path() / ("qvx_pointer_fuzz_" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    qvx::MachineConfig config;
+    config.dos.host_directory = dir.string();
+    machine = std::make_unique<qvx::Machine>(host, config);
+    machine->gfx.Screen(9, 0, 0);
+    demo = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kDemo);
+    kit = std::make_unique<qvx::Arrowkit>(*machine);
+  }
+  ~Bench() {
+    kit.reset();
+    demo.reset();
+    machine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Put(const std::string& name, const uint8_t* data, size_t size) {
+    uint16_t handle = 0;
+    if (machine->dos.Create(name, 0, handle) != 0) std::abort();
+    uint32_t written = 0;
+    machine->dos.Write(handle, {data, size}, written);
+    machine->dos.Close(handle);
+  }
+  std::filesystem::path dir;
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  std::unique_ptr<qvx::Machine> machine;
+  std::unique_ptr<qvx::Toolbox> demo;
+  std::unique_ptr<qvx::Arrowkit> kit;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Bench bench;
+  bench.Put("FUZZ.PTR", data, size);
+  std::string block = "kept";
+  const bool loaded = qvx::LOADPTR(*bench.demo, "FUZZ.PTR", block);
+  if (loaded != (size == qvx::kPointerFileBytes)) std::abort();
+  if (loaded && block != std::string(reinterpret_cast<const char*>(data), qvx::kPointerBlockBytes)) std::abort();
+  if (!loaded && block != "kept") std::abort();
+
+  // The editor's Load on one record's worth of the bytes.
+  uint8_t record[qvx::kPointerFileBytes] = {};
+  for (size_t i = 0; i < sizeof record && i < size; ++i) record[i] = data[i];
+  bench.Put("FUZZ68.PTR", record, sizeof record);
+  qvx::PointerEditor& e = bench.kit->e;
+  e.image = qvx::NewPointerImage();
+  qvx::LoadChosen(e, "FUZZ68");
+  if (e.image.size() != 512 || e.hot_x != record[0] || e.hot_y != record[1]) std::abort();
+
+  bench.Put("stdfont.req", data, size);
+  bench.demo->text.font_buffer.fill(0x5A);
+  const bool font = qvx::LOADFONT(*bench.demo);
+  if (font != (size >= qvx::kFontFileBytes)) std::abort();
+  if (!font && bench.demo->text.font_buffer[0] != 0x5A) std::abort();
+
+  // Listing lines, as the command interpreter's file would hold them.
+  std::string text(reinterpret_cast<const char*>(data), size), line;
+  for (char c : text) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    const std::string entry = qvx::DirListEntry(line);
+    if (!entry.empty() && entry.size() != 39) std::abort();
+    line.clear();
+  }
+  return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Runs the pointer editor headless in a scratch folder that holds the
+// installed font file and icons, and keeps its state for the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pointer_editor/pointer_editor.h"
+#include "tests/support/program_run.h"
+
+namespace qvx::arrowkit_rig {
+
+namespace fs = std::filesystem;
+
+// Where the window's parts answer to the pointer.
+inline std::string Cell(int c, int r) { return std::to_string(123 + 6 * c) + " " + std::to_string(93 + 6 * r); }
+inline std::string Click(const std::string& at) { return "click " + at + "\nwait 2\n"; }
+inline const std::string kWhite = "320 98", kBlack = "364 98", kInverted = "320 119", kTransparent = "364 119",
+                         kHotSpot = "270 100";
+inline const std::string kSave = "265 147", kTest = "265 164", kDefault = "265 181", kNew = "346 147",
+                         kLoad = "346 164", kExit = "346 181", kCloseBox = "115 68";
+inline const std::string kAccept = "300 250", kCancel = "170 250";
+// Typed text, with the polls the field takes to read it all (keys queue
+// up two polls a pass, and a click ends the field before a waiting key).
+inline std::string Type(const std::string& text) { return "type " + text + "\nwait " + std::to_string(2 * text.size() + 4) + "\n"; }
+// Save under `name`: the dialog, the name typed, Accept.
+inline std::string SaveAs(const std::string& name) { return Click(kSave) + "wait 5\n" + Type(name) + Click(kAccept) + "wait 3\n"; }
+
+class ArrowkitRun : public test::ProgramRun {
+ protected:
+  void SetUp() override { Install({"stdfont.req", "KWZICON1.ICO", "KWZICON2.ICO", "KWZICON3.ICO"}); }
+
+  const RunResult& Run(const std::string& script, MachineConfig config = {}) {
+    kit_.reset();
+    return RunProgram(script, std::move(config), [this](Machine& m) {
+      kit_ = std::make_unique<Arrowkit>(m);
+      RunPointerEditor(*kit_);
+    });
+  }
+
+  // The colour inside grid cell (c, r), away from its grid lines and outline.
+  uint8_t CellColour(int c, int r) const { return Px(120 + 6 * c + 3, 90 + 6 * r + 3); }
+  PointerEditor& editor() { return kit_->e; }
+
+  std::unique_ptr<Arrowkit> kit_;
+};
+
+}  // namespace qvx::arrowkit_rig
