@@ -61,7 +61,7 @@ std::filesystem::path ScratchDir() {
 }
 
 struct NullHost : qvx::HeadlessHost {
-  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
+  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}, 0}) {}
 };
 
 // A machine over a scratch folder with the kit initialised.

@@ -1,6 +1,7 @@
 #pragma once
 // A machine in 640x350 graphics with a toolbox, for the fuzz targets:
-// virtual time and no input.
+// virtual time and no input, and no end of the run however much machine
+// time the inputs take together.
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -22,7 +23,7 @@ inline qvx::MachineConfig InScratch(const std::string& prefix) {
 }
 
 struct Rig {
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   qvx::Machine m;
   qvx::Toolbox t{m, qvx::Variant::kPanelEditor};
   explicit Rig(qvx::MachineConfig config = {}) : m(host, std::move(config)) {
