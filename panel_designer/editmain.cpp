@@ -4,8 +4,10 @@
 
 #include "panel_designer/commands.h"
 #include "panel_designer/designer.h"
+#include "panel_runtime/panel_file.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
+#include "panel_runtime/test_run.h"
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
 #include "toolbox/menubar.h"
@@ -121,28 +123,10 @@ std::string CommandKeywordTable() {
   return WriteMenuBar(menus);
 }
 
-void CLEAR(Designer& d) {
-  PanelRuntime& rt = d.rt;
-  for (int i = 1; i < rt.element_count && i < int(rt.elements.size()); ++i) rt.elements[size_t(i)].clear();
-  auto empty = [](std::vector<std::string>& list, int16_t count) {
-    for (int i = 1; i <= count && i < int(list.size()); ++i) list[size_t(i)].clear();
-  };
-  empty(rt.buttons, rt.button_count);
-  for (int i = 1; i <= rt.field_count && i < int(rt.fields.size()); ++i) {
-    rt.fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
-  }
-  empty(rt.switches, rt.switch_count);
-  empty(rt.icon_buttons, rt.icon_button_count);
-  empty(rt.functions, rt.function_count);
-  empty(rt.sparklers, rt.sparkler_count);
-  rt.tb.field.panel_menu_bar.clear();
-  rt.tb.field.close_box_x = rt.tb.field.close_box_y = rt.tb.field.help_box_x = rt.tb.field.help_box_y = 0;
-  rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = rt.function_count = 1;
-  rt.sparkler_count = 1;
-  rt.element_count = 1;
-  d.tb.m.video.RestoreDefaultPalette();
-}
+void CLEAR(Designer& d) { CLEAR(d.rt); }
+
+// The test run is the run-time's; the editor's RUN command hands it the panel.
+void RUNPANEL(Designer& d) { RUNPANEL(d.rt); }
 
 bool DispatchCommand(Designer& d, const std::string& k) {
   Toolbox& t = d.tb;

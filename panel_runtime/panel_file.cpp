@@ -54,6 +54,28 @@ std::vector<std::string> PanelFileLines(const PanelRuntime& rt, const PanelFileH
   return out;
 }
 
+void CLEAR(PanelRuntime& rt) {
+  for (int i = 1; i < rt.element_count && i < int(rt.elements.size()); ++i) rt.elements[size_t(i)].clear();
+  auto empty = [](std::vector<std::string>& list, int16_t count) {
+    for (int i = 1; i <= count && i < int(list.size()); ++i) list[size_t(i)].clear();
+  };
+  empty(rt.buttons, rt.button_count);
+  for (int i = 1; i <= rt.field_count && i < int(rt.fields.size()); ++i) {
+    rt.fields[size_t(i)].clear();
+    rt.field_values[size_t(i)].clear();
+  }
+  empty(rt.switches, rt.switch_count);
+  empty(rt.icon_buttons, rt.icon_button_count);
+  empty(rt.functions, rt.function_count);
+  empty(rt.sparklers, rt.sparkler_count);
+  rt.tb.field.panel_menu_bar.clear();
+  rt.tb.field.close_box_x = rt.tb.field.close_box_y = rt.tb.field.help_box_x = rt.tb.field.help_box_y = 0;
+  rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = rt.function_count = 1;
+  rt.sparkler_count = 1;
+  rt.element_count = 1;
+  rt.tb.m.video.RestoreDefaultPalette();
+}
+
 void ReadPanelLines(PanelRuntime& rt, const std::vector<std::string>& lines) {
   int read = 0;
   for (const std::string& l : lines) {

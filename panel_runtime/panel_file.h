@@ -38,6 +38,12 @@ struct PanelFileHead {
 // The lines Save writes for the designed panel.
 std::vector<std::string> PanelFileLines(const PanelRuntime& rt, const PanelFileHead& head);
 
+// Empties the panel being designed: the element list, the five record lists
+// (with the field values of the field records), the sparkler list, the
+// panel menu bar and the frame boxes; every count back to 1 and the default
+// palette. Nothing is redrawn and the switch states stay.
+void CLEAR(PanelRuntime& rt);
+
 // The reading rules, onto lists the caller has emptied (CLEAR): header
 // values 1 and 2, the next-panel name and link options, the element list,
 // the five record lists, the sparkler list and the panel menu bar; every

@@ -91,6 +91,28 @@ struct PanelRuntime {
   std::string panel_name;
   std::string next_panel_name;
   std::array<int16_t, 2> link_options{};
+
+  // What the test run (RUNPANEL) keeps from one run to the next.
+  struct TestRunKeep {
+    // The pop-over, pop-back, reset and clear flags of the last chain.
+    int16_t pop_over = 0, pop_back = 0, reset = 0, clear = 0;
+    // The idle loop's sparkle timer.
+    int16_t idle_armed = 0;
+    int32_t idle_seconds = 0;
+    // The built-in commands' record image and SRCHKEY's in/out value.
+    std::string record_buffer;
+    std::string search_value;
+    // What a pop-over took off the panel below it, level n at index n - 1:
+    // its counts, the values and states it had (by record index) and its
+    // frame boxes (close x, close y, help x, help y).
+    struct Level {
+      int16_t field_count = 0, switch_count = 0;
+      std::vector<std::string> values;
+      std::vector<int16_t> states;
+      std::array<int16_t, 4> frame{};
+    };
+    std::vector<Level> levels;
+  } test_run;
 };
 
 }  // namespace qvx
