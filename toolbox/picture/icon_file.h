@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace qvx {
 
@@ -43,5 +44,11 @@ const char* IconFaultName(IconFault fault);
 // left as it was unless the result is kNone. Bytes after the block are
 // ignored, so a reader needs at most kIconFileBytes of a file.
 IconFault ReadIconFile(std::span<const uint8_t> file, IconBlock& block);
+
+// The icon file of an image as the writer's buffer holds it: the header
+// (FDh, the buffer's segment and offset, 1131) and the buffer's first 1131
+// bytes, the block and what follows it (zero bytes where `image` is
+// shorter): kIconFileBytes.
+std::vector<uint8_t> WriteIconFile(std::span<const uint8_t> image, uint16_t segment = 0, uint16_t offset = 0);
 
 }  // namespace qvx
