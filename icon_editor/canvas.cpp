@@ -27,11 +27,16 @@ void CELLBOX(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t righ
   FIELDBOX(t, top, left, bottom, right, colour, 0, 0);
 }
 
+void DrawCanvasCell(Toolbox& t, int16_t i, int16_t j, int16_t colour) {
+  CELLBOX(t, int16_t(kCanvasTop + kCellHeight * j), int16_t(kCanvasLeft + kCellWidth * i),
+          int16_t(kCanvasTop + kCellHeight * j + kCellHeight - 1), int16_t(kCanvasLeft + kCellWidth * i + kCellWidth - 1),
+          colour);
+}
+
 void SETCELL(Toolbox& t, int16_t i, int16_t j, int16_t colour) {
   // Beyond the icon lie the tool buttons and the window.
   if (i < 0 || i >= kWidth || j < 0 || j >= kHeight) return;
-  CELLBOX(t, int16_t(kCanvasTop + kCellHeight * j), int16_t(kCanvasLeft + kCellWidth * i),
-          int16_t(kCanvasTop + kCellHeight * j + 4), int16_t(kCanvasLeft + kCellWidth * i + 5), colour);
+  DrawCanvasCell(t, i, j, colour);
   t.m.gfx.Pset(kImageLeft + i, kImageTop + j, colour);
 }
 

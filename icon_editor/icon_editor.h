@@ -107,6 +107,8 @@ void ReadProfile(Pixsmith& p);
 void PixelUnderPointer(int16_t mx, int16_t my, int16_t& i, int16_t& j);
 // Icon pixel (i, j) in both forms; a pixel outside the icon is not drawn.
 void SETCELL(Toolbox& t, int16_t i, int16_t j, int16_t colour);
+// The canvas cell of pixel (i, j) alone (CELLBOX).
+void DrawCanvasCell(Toolbox& t, int16_t i, int16_t j, int16_t colour);
 void CELLBOX(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour);
 void FIELDBOX(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour, int16_t c1,
               int16_t c2);

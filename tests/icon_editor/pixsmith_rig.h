@@ -37,6 +37,26 @@ inline std::string Type(const std::string& text) {
   return "type " + text + "\nwait " + std::to_string(2 * text.size() + 4) + "\n";
 }
 
+// A dialog button held as long as a hand does: the press ends the text
+// field and is still down when the dialog looks at it.
+inline std::string Press(const std::string& at) { return "move " + at + "\ndown L\nwait 8\nup L\nwait 3\n"; }
+// The file dialogs' buttons and the Load and Delete list's rows.
+inline const std::string kDialogCancel = "230 244", kDialogAction = "340 244", kDialogClose = "184 197",
+                         kDialogRail = "320 197";
+inline std::string ListRow(int k) { return At(200, 120 + 11 * k + 14); }
+// A click on a list row, and the second the list waits for a double click.
+inline std::string PickRow(int k) { return Click(ListRow(k)) + "sleep 1100\n"; }
+// The name field emptied, then `text` typed into it.
+inline std::string Retype(const std::string& text) {
+  std::string s = "wait 5\n";
+  for (int i = 0; i < 12; ++i) s += "key BKSP\n";
+  return s + "wait 30\n" + (text.empty() ? "" : "type " + text + "\n") + "wait " + std::to_string(2 * text.size() + 10) + "\n";
+}
+// Save under `name` through the Save dialog.
+inline std::string SaveAs(const std::string& name) {
+  return Click(kSaveButton) + Retype(name) + Press(kDialogAction) + "wait 5\n";
+}
+
 // The icon's colours, index 40i + j, as a test works them out.
 using Icon = std::vector<int16_t>;
 inline Icon Blank(int16_t colour = 7) { return Icon(50 * 40, colour); }

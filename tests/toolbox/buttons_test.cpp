@@ -240,7 +240,7 @@ TEST(ToolboxButtons, ChecksStateZeroWipesTheMark) {
 // ---------------------------------------------------------------- icons
 
 // An icon as the icon editor saves it: a picture at (87, 86), its GET
-// block as a memory image, and 7 bytes after the image.
+// block and 7 bytes after it in the buffer, as a memory image.
 std::vector<uint8_t> IconFile(Rig& painter) {
   Gfx& g = painter.m().gfx;
   g.Line(87, 86, 136, 125, 3, LineKind::kFilledBox);
@@ -252,7 +252,6 @@ std::vector<uint8_t> IconFile(Rig& painter) {
   EXPECT_EQ(block.size(), kIconBlockBytes);
   block.resize(kIconImageLength + 7, 0x55);
   std::vector<uint8_t> file = WriteMemoryImage(0x2000, 0, std::span<const uint8_t>(block).first(kIconImageLength));
-  file.insert(file.end(), 7, 0xEE);
   EXPECT_EQ(file.size(), kIconFileBytes);
   return file;
 }

@@ -24,7 +24,7 @@ constexpr uint16_t kIconWidth = 50, kIconHeight = 40;
 constexpr size_t kIconHeaderBytes = 7;
 constexpr uint16_t kIconImageLength = 1131;    // what the header's length word holds
 constexpr size_t kIconBlockBytes = 4 + 1120;   // the GET block PUT needs
-constexpr size_t kIconFileBytes = kIconHeaderBytes + kIconImageLength + 7;  // 1138, as written
+constexpr size_t kIconFileBytes = kIconHeaderBytes + kIconImageLength;  // 1138, as written
 
 using IconBlock = std::array<uint8_t, kIconBlockBytes>;
 
