@@ -8,6 +8,7 @@
 #include "pixsmith_rig.h"
 #include "platform/frontend/png.h"
 #include "tests/support/screen.h"
+#include "tests/support/rig.h"
 #include "toolbox/fill.h"
 
 namespace qvx {
@@ -147,6 +148,17 @@ TEST_F(IconScreen, ClosingTheHelpLeavesTheScreenAsItWas) {
     ExpectIcon(want);
     EXPECT_EQ(Px(300, 310), 8);
   }
+}
+
+// The old colour picker no path calls: a left click on a cell sets the
+// left colour, a right click on the wide cell the right one to no fill.
+TEST(IconColrpick, CellsSetTheButtonColours) {
+  test::Rig r(Variant::kIconEditor, "move 432 244\ndown L\nwait 20\nup L\nwait 20\nmove 480 258\ndown R\nwait 20\nup R\nwait 20\n");
+  IconEditor e(r.t());
+  e.colours = {0, 12, 7};
+  for (int pass = 0; pass < 60 && (e.colours[1] == 12 || e.colours[2] == 7); ++pass) COLRPICK(e);
+  EXPECT_EQ(e.colours[1], 9);   // the second row's fourth cell
+  EXPECT_EQ(e.colours[2], 17);  // no fill
 }
 
 }  // namespace
