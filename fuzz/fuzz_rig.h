@@ -1,7 +1,11 @@
 #pragma once
 // A machine in 640x350 graphics with a toolbox, for the fuzz targets:
-// virtual time and no input.
+// virtual time and no input, and no end of the run however much machine
+// time the inputs take together.
 #include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
 
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
@@ -9,11 +13,20 @@
 
 namespace fuzz {
 
+// DOS on a folder of its own under the temporary directory.
+inline qvx::MachineConfig InScratch(const std::string& prefix) {
+  qvx::MachineConfig config;
+  const auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  config.dos.host_directory = dir.string();
+  return config;
+}
+
 struct Rig {
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
-  qvx::Machine m{host, qvx::MachineConfig{}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
+  qvx::Machine m;
   qvx::Toolbox t{m, qvx::Variant::kPanelEditor};
-  Rig() {
+  explicit Rig(qvx::MachineConfig config = {}) : m(host, std::move(config)) {
     qvx::Regs r;
     r.ax = 0x0010;
     m.Int10(r);

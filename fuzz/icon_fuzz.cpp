@@ -41,7 +41,7 @@ struct Bench {
     std::filesystem::remove_all(dir, ec);
   }
   std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   std::unique_ptr<qvx::Machine> machine;
   std::unique_ptr<qvx::Toolbox> t;
   std::unique_ptr<qvx::Toolbox> icon_editor;

@@ -42,7 +42,7 @@ struct Bench {
     machine->dos.Close(handle);
   }
   std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   std::unique_ptr<qvx::Machine> machine;
   std::unique_ptr<qvx::Toolbox> demo;
   std::unique_ptr<qvx::Arrowkit> kit;
