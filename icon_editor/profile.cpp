@@ -1,18 +1,8 @@
 // The start-up's look at the Quorvex profile database.
 #include "icon_editor/icon_editor.h"
+#include "panel_runtime/dbaccess.h"
 
 namespace qvx {
-
-namespace {
-
-// One request of the database access on the profile.
-void ProfileAccess(Pixsmith& p, int16_t op) {
-  // The run-time's database access takes this place.
-  (void)p;
-  (void)op;
-}
-
-}  // namespace
 
 void ReadProfile(Pixsmith& p) {
   Toolbox& t = p.t;
@@ -33,9 +23,12 @@ void ReadProfile(Pixsmith& p) {
   rt.fields[2] = "SWAREPATH      1  010030284087 10000000001000";
   rt.field_count = 3;
   rt.record_length = 1024;
-  ProfileAccess(p, 10);
-  ProfileAccess(p, 6);
-  ProfileAccess(p, 11);
+  // Open (making a missing index), the first record, close; nobody looks
+  // at the statuses or the record.
+  for (int16_t op : {10, 6, 11}) {
+    int16_t spare1 = 0, spare2 = 0;
+    DBACCESS(rt, op, spare1, spare2, p.profile_record, "QVXPROFI");
+  }
 }
 
 }  // namespace qvx

@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "panel_runtime/dbaccess.h"
+#include "panel_runtime/kit_start.h"
 #include "pixsmith_rig.h"
+#include "platform/basic/strings.h"
+#include "tests/support/rig.h"
 #include "platform/frontend/png.h"
 #include "tests/support/screen.h"
 
@@ -96,11 +100,41 @@ TEST_F(IconEditorRun, TheProfileDatabaseIsLookedAtAndNothingElseIsTouched) {
   EXPECT_TRUE(Exists("OTHER.DBF"));
   EXPECT_TRUE(fs::exists(dir_ / "SUB" / "QVXPROFI.DBF"));
 
-  // A database with something in it stays.
+  // A file with something in it stays, whatever it holds.
   const std::string record(40, 'x');
   Write("QVXPROFI.DBF", record);
   Run("wait 3\n", WithQvconfig());
-  EXPECT_EQ(Read("QVXPROFI.DBF").substr(0, 40), record);
+  EXPECT_EQ(Read("QVXPROFI.DBF"), record);
+}
+
+TEST_F(IconEditorRun, TheProfileDatabaseIsReadAndGetsItsIndex) {
+  {
+    // A profile with one record, its index gone.
+    test::RigSetup setup;
+    setup.config = dir_.Config();
+    setup.runtime = true;
+    test::Rig rig(setup);
+    StartKit(rig.m());
+    PanelRuntime& rt = rig.rt();
+    rt.fields[2] = "SWAREPATH      1  010030284087 10000000001000";
+    rt.field_count = 3;
+    rt.record_length = 30;
+    std::string record;
+    for (int16_t op : {10, 1, 11}) {
+      if (op == 1) record = "C:\\QUORVEX\\SOFTWARE";  // the open empties it
+      int16_t a = 0, b = 0, status = op;
+      DBACCESS(rt, status, a, b, record, "QVXPROFI");
+      if (op == 1) ASSERT_EQ(status, 0);
+    }
+  }
+  fs::remove(dir_ / dir_.Host("QVXPROFI.DBX"));
+  const std::string data = Read("QVXPROFI.DBF");
+  ASSERT_GE(data.size(), 10u);
+  Run("wait 3\n", WithQvconfig());
+  EXPECT_TRUE(Exists("QVXPROFI.DBX"));
+  EXPECT_EQ(Read("QVXPROFI.DBF"), data);
+  EXPECT_EQ(RTRIM(pix_->profile_record), "C:\\QUORVEX\\SOFTWARE");
+  EXPECT_EQ(run_.machine->dbkit.open_files(), 0);
 }
 
 TEST_F(IconEditorRun, TheDesktopCloseBoxAnswersWhereItIsDrawn) {
