@@ -375,8 +375,7 @@ std::string PickList::RowClick(int k) {
   if (t_.variant == Variant::kIconEditor) {
     const std::string r = reader_.Entry(Position());
     Hide();
-    // The name is padded with blanks to 8, as DOS pads it in its directory.
-    PUTICON(t_, 87, 86, ListReader::Empty(r) ? std::string() : RTRIM(r.substr(0, 8)));
+    PUTICON(t_, 87, 86, ListReader::Empty(r) ? std::string() : r.substr(0, 8));
     Show();
   }
   int16_t x = 0, y = 0, buttons = 0;
