@@ -124,7 +124,9 @@ TEST_F(IconEditorRun, TheProfileDatabaseIsReadAndGetsItsIndex) {
       if (op == 1) record = "C:\\QUORVEX\\SOFTWARE";  // the open empties it
       int16_t a = 0, b = 0, status = op;
       DBACCESS(rt, status, a, b, record, "QVXPROFI");
-      if (op == 1) ASSERT_EQ(status, 0);
+      if (op == 1) {
+        ASSERT_EQ(status, 0);
+      }
     }
   }
   fs::remove(dir_ / dir_.Host("QVXPROFI.DBX"));
