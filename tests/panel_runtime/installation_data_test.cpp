@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "panel_runtime/lookup_list.h"
 #include "panel_runtime/render.h"
 #include "runtime_rig.h"
+#include "toolbox/filelist.h"
+#include "toolbox/picklist.h"
 #include "toolbox/sparkle.h"
 
 namespace qvx {
@@ -48,6 +51,42 @@ TEST(InstallationData, IconsAreIconFiles) {
     // The top-left pixel: the first bit of each plane's first row.
     for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(uint8_t(f[11 + 7 * plane]) >> 7, (c.corner >> plane) & 1);
   }
+}
+
+TEST(InstallationData, TheSampleLookUpListAndItsIndexLists) {
+  test::RuntimeRig r;
+  for (const char* name : {"CITIES.PAN", "CITIES1.IDX", "CITIES2.IDX"}) r.Write(name, Installed(name));
+  LookupTable table;
+  ASSERT_EQ(LoadLookupList(r.t(), "CITIES.PAN", table), 0);
+  ASSERT_EQ(table.entries.size(), 3u);
+  EXPECT_EQ(table.KeyNumber("CITY", 0), 1);
+  EXPECT_EQ(table.KeyNumber("ZIP", 0), 2);
+  struct Case {
+    int16_t key;
+    const char* first_row;
+  } cases[] = {{1, "Albany         NY12207"}, {2, "Boston         MA02101"}};
+  for (const Case& c : cases) {
+    ListReader list(r.t());
+    ASSERT_EQ(list.Open(IndexListName("CITIES", c.key) + ".IDX"), ListFault::kNone);
+    EXPECT_EQ(list.Width(), 22);
+    EXPECT_EQ(list.Entries(), 16);
+    const std::string row = list.Entry(0).substr(0, 22);
+    EXPECT_EQ(row, c.first_row);
+    EXPECT_EQ(table.Part("STATE", row).size(), 2u);
+  }
+}
+
+TEST(InstallationData, TheSampleHelpFileShowsInTheHelpList) {
+  test::RuntimeRig r;
+  const std::string help = Installed("SAMPLE.HLP");
+  ASSERT_FALSE(help.empty());
+  EXPECT_NE(help.find("\r\n"), std::string::npos);
+  r.Write("SAMPLE.HLP", help);
+  ASSERT_TRUE(WriteHelpList(r.t(), "SAMPLE"));
+  ListReader list(r.t());
+  ASSERT_EQ(list.Open("SAMPLE.TMP"), ListFault::kNone);
+  EXPECT_GT(list.Entries(), 10);
+  for (int32_t i = 0; i < list.Entries(); ++i) EXPECT_NE(list.Entry(i)[0], '\0');
 }
 
 }  // namespace

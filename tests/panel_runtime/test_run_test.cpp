@@ -153,10 +153,13 @@ TEST_F(TestRunRig, ALookUpFillsTheFieldAndTheFieldsItTriggers) {
     const char* keys;  // the list's rows chosen with
     const char* own;  // what the field itself takes
     const char* state;
+    const char* value = "";  // the field's value before the run
   } cases[] = {
       {"CITY", "key DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL"},  // by city: Boston, Springfield
       {"ZIP", "key ENTER\n", "62701", "IL"},                             // by zip: 62701 first
       {"CITY", "key ESC\n", "", ""},                                     // the list left: nothing
+      // A field with a value is not looked up until F1 offers the list.
+      {"CITY", "key F1\nwait 30\nkey DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL", "Boston"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -174,6 +177,7 @@ TEST_F(TestRunRig, ALookUpFillsTheFieldAndTheFieldsItTriggers) {
       state.lookup_entry = "STATE";
       zip.lookup_entry = "ZIP";
       SetRecords(rt.fields, rt.field_count, {town.Format(), state.Format(), zip.Format()});
+      rt.field_values[2] = c.value;
     });
     EXPECT_TRUE(finished);
     EXPECT_EQ(rt().field_values[2], c.own) << "the field takes its own entry's part";
@@ -285,6 +289,22 @@ test::TestPanel PanelA(const std::string& chain_to, std::array<int16_t, 6> flags
   p.buttons = {PanelButton("Go", 100, 250, "GO")};
   p.functions = {PanelFunction("GO", chain_to, "", flags)};
   return p;
+}
+
+TEST_F(TestRunRig, TheHelpBoxShowsThePanelsHelpFile) {
+  // The help box of A's frame lies at x 480-501, y 59-75.
+  ProgramRun::Install({"SAMPLE.HLP"});
+  RunPanel(Click(490, 67) + "wait 20\n" + Snap("help") + kEsc + "wait 10\n" + Snap("closed") + kEsc,
+           [](PanelRuntime& rt) {
+             test::TestPanel p = PanelA("", {});
+             p.name = "SAMPLE";
+             test::PutPanel(rt, p);
+           });
+  EXPECT_TRUE(finished);
+  const PngImage help = Shot(ShotPath("help.png")), closed = Shot(ShotPath("closed.png"));
+  EXPECT_EQ(help.At(300, 84), 0xFFFFFFu) << "the list's title";
+  EXPECT_EQ(closed.At(300, 84), 0x0000AAu) << "the panel under it again";
+  EXPECT_FALSE(dir_.Exists("SAMPLE.TMP"));
 }
 
 TEST_F(TestRunRig, AChainToAMissingFileEndsTheRunAndKeepsThePanel) {
