@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
@@ -32,6 +34,20 @@ struct Rig {
     m.Int10(r);
   }
 };
+
+// The input as text lines, split at each LF.
+inline std::vector<std::string> Lines(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < input.size()) {
+    size_t end = input.find('\n', start);
+    if (end == std::string_view::npos) end = input.size();
+    lines.emplace_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
 
 inline int16_t Word(const uint8_t* p) { return int16_t(p[0] | (p[1] << 8)); }
 

@@ -9,19 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_rig.h"
 #include "panel_runtime/definition_records.h"
 #include "panel_runtime/lookup_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < input.size()) {
-    size_t end = input.find('\n', start);
-    if (end == std::string_view::npos) end = input.size();
-    lines.emplace_back(input.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = fuzz::Lines(data, size);
   const qvx::LookupTable table = qvx::ReadLookupLines(lines);
   if (table.entries.size() > qvx::kLookupEntries) std::abort();
   const std::string row = lines.empty() ? std::string() : lines.back();

@@ -24,15 +24,7 @@ void Check(const qvx::PanelRuntime& rt) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < input.size()) {
-    size_t end = input.find('\n', start);
-    if (end == std::string_view::npos) end = input.size();
-    lines.emplace_back(input.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = fuzz::Lines(data, size);
   fuzz::Rig a;
   qvx::PanelRuntime first(a.t);
   qvx::ReadPanelLines(first, lines);

@@ -42,4 +42,14 @@ void SHOWDEFS(PanelRuntime& rt) {
   MOUSEPTR(t, 2);
 }
 
+void MarkButton(Toolbox& t, int16_t x, int16_t y, int16_t width, int16_t height, int16_t colour) {
+  Gfx& g = t.m.gfx;
+  const int x2 = x + width, y2 = y + height;
+  MOUSEPTR(t, 0);
+  g.Line(x - 3, y - 2, x2 + 3, y2 + 2, colour, LineKind::kBox);
+  g.Line(x - 2, y - 1, x2 + 2, y2 + 1, colour, LineKind::kBox);
+  g.Line(x2 + 1, y - 1, x2 + 1, y2 + 1, colour);
+  MOUSEPTR(t, 2);
+}
+
 }  // namespace qvx

@@ -7,4 +7,10 @@ namespace qvx {
 // boxes over its elements (render modes 0 and 2).
 void SHOWDEFS(PanelRuntime& rt);
 
+// The keyboard selection's mark around the button face (x, y)-(x + width,
+// y + height): two rectangles and a line along its right side, in colour 2
+// to mark it and 8 to take the mark off (the face is not redrawn). The
+// pointer is hidden while it draws and shown as the arrow after.
+void MarkButton(Toolbox& t, int16_t x, int16_t y, int16_t width, int16_t height, int16_t colour);
+
 }  // namespace qvx

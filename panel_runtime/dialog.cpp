@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "panel_runtime/definition_records.h"
+#include "panel_runtime/definitions.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/record_editor.h"
 #include "panel_runtime/render.h"
@@ -309,15 +310,7 @@ void Dialog::ClickDispatch(bool pressed) {
   }
 }
 
-void Dialog::Mark(const RequesterButton& b, int16_t colour) {
-  Gfx& g = t_.m.gfx;
-  const int x = b.x, y = b.y, x2 = b.x + b.width, y2 = b.y + b.height;
-  MOUSEPTR(t_, 0);
-  g.Line(x - 3, y - 2, x2 + 3, y2 + 2, colour, LineKind::kBox);
-  g.Line(x - 2, y - 1, x2 + 2, y2 + 1, colour, LineKind::kBox);
-  g.Line(x2 + 1, y - 1, x2 + 1, y2 + 1, colour);
-  MOUSEPTR(t_, 2);
-}
+void Dialog::Mark(const RequesterButton& b, int16_t colour) { MarkButton(t_, b.x, b.y, b.width, b.height, colour); }
 
 void Dialog::KeyboardSelection() {
   if (active_buttons_ == 0) return;

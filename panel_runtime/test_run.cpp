@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "panel_runtime/definitions.h"
 #include "panel_runtime/formula.h"
 #include "panel_runtime/lookup_list.h"
 #include "panel_runtime/render.h"
@@ -367,13 +368,7 @@ void TestRun::ClickDispatch() {
 void TestRun::Highlight(int button, int16_t colour) {
   if (button < 2 || button >= int(rt_.buttons.size()) || IsEmptySlot(rt_.buttons[size_t(button)])) return;
   const ButtonRecord b = ButtonRecord::Parse(rt_.buttons[size_t(button)]);
-  Gfx& g = t_.m.gfx;
-  const int x = b.x, y = b.y, x2 = b.x + b.width, y2 = b.y + b.height;
-  MOUSEPTR(t_, 0);
-  g.Line(x - 3, y - 2, x2 + 3, y2 + 2, colour, LineKind::kBox);
-  g.Line(x - 2, y - 1, x2 + 2, y2 + 1, colour, LineKind::kBox);
-  g.Line(x2 + 1, y - 1, x2 + 1, y2 + 1, colour);
-  MOUSEPTR(t_, 2);
+  MarkButton(t_, b.x, b.y, b.width, b.height, colour);
 }
 
 void TestRun::KeyboardSelection() {

@@ -13,9 +13,9 @@
 #include "panel_runtime/panel_file.h"
 #include "platform/basic/strings.h"
 #include "platform/frontend/png.h"
-#include "toolbox/menubar.h"
 #include "tests/support/screen.h"
 #include "tests/support/test_panels.h"
+#include "toolbox/menubar.h"
 
 namespace qvx {
 namespace {
@@ -37,7 +37,9 @@ std::string Field(const std::string& name, int16_t x, int16_t y, int16_t width, 
   return f.Format();
 }
 
-std::string Type(const std::string& text) { return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n"; }
+std::string Type(const std::string& text) {
+  return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n";
+}
 std::string Key(const std::string& name) { return "key " + name + "\nwait 6\n"; }
 // Held and released over a few passes of the loops, which poll the mouse
 // several times a pass.
@@ -92,7 +94,8 @@ class TestRunScenario : public editor_rig::EditorRun {
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
       if (entry.path().extension() == ".png")
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / (test + "-" + entry.path().filename().string()),
+        std::filesystem::copy_file(entry.path(),
+                                   std::filesystem::path(keep) / (test + "-" + entry.path().filename().string()),
                                    std::filesystem::copy_options::overwrite_existing);
   }
   const RunResult& RunWith(const std::vector<Panel>& panels, const std::string& script) {
@@ -108,7 +111,8 @@ TEST_F(TestRunScenario, FieldsSwitchButtonAndMenuBarOfARunningPanel) {
   // HELLO runs the delete confirmation (a built-in command); GOEVENT pops
   // the second panel over the form, which takes the form's values and
   // states into its level's slot, where they stay when Esc ends the run.
-  const Panel form = Form({PanelFunction("HELLO", "", "DSKKILL", {}), PanelFunction("GOEVENT", "SECOND", "", {1, 0, 1, 0, 0, 0})});
+  const Panel form =
+      Form({PanelFunction("HELLO", "", "DSKKILL", {}), PanelFunction("GOEVENT", "SECOND", "", {1, 0, 1, 0, 0, 0})});
   // After the menu the field loop goes on with the field after the first.
   const std::string script = Open("FORM") + Execute() + PanelMenu(75, 60, 1) + "shot confirm.png\n" +
                              Click(300, 215) +  // Reconsider
@@ -203,11 +207,12 @@ TEST_F(TestRunScenario, APopOverClosedAgainRestoresTheScreenPixelForPixel) {
 
 TEST_F(TestRunScenario, TwoFunctionRecordsOfOneEventFireInRecordOrder) {
   // The search runs first on the form (its key field NAME), then the chain.
-  Panel form = Form({PanelFunction("GOEVENT", "", "DSKSRCH", {}), PanelFunction("GOEVENT", "SECOND", "", {1, 0, 0, 0, 0, 0}),
-                     PanelFunction("GOEVENT", "", "DSKKILL", {})});
+  Panel form =
+      Form({PanelFunction("GOEVENT", "", "DSKSRCH", {}), PanelFunction("GOEVENT", "SECOND", "", {1, 0, 0, 0, 0, 0}),
+            PanelFunction("GOEVENT", "", "DSKKILL", {})});
   form.fields[0] = Field("NAME", 100, 120, 10, true);
-  const std::string script = Open("FORM") + Execute() + Click(kGoX, kGoY) + "wait 10\n" + Key("ENTER") +
-                             Type("Smith") + Key("ENTER") + "wait 20\n" + Key("ESC");
+  const std::string script = Open("FORM") + Execute() + Click(kGoX, kGoY) + "wait 10\n" + Key("ENTER") + Type("Smith") +
+                             Key("ENTER") + "wait 20\n" + Key("ESC");
   RunWith({form, Second("", 0)}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(rt().test_run.record_buffer, "Smith     ") << "the search fired, with the form's key field";

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "dialog_rig.h"
-#include "runtime_rig.h"
 #include "panel_runtime/lookup_list.h"
 #include "panel_runtime/panel_file.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/test_run.h"
 #include "platform/basic/strings.h"
+#include "runtime_rig.h"
 #include "tests/support/screen.h"
 #include "tests/support/test_panels.h"
 #include "toolbox/buttons.h"
@@ -35,9 +35,10 @@ TEST(TestRunSteps, NextFieldByExitCode) {
     int16_t exit_code;
     int field, next;
   } cases[] = {
-      {kEnter, 2, 3},     {kEnter, 5, 2},     {kDown, 3, 5},      {kTab, 5, 2},           {kUp, 2, 5},
-      {kUp, 5, 3},        {kShiftTab, 2, 5},  {kMouse, 3, 3},     {kSideArrow, 5, 5},     {kPanelBar, 5, 2},
-      {kMenuBand, 2, 3},  {kMenuBand, 5, 0},  // past the last: the idle loop
+      {kEnter, 2, 3},     {kEnter, 5, 2},    {kDown, 3, 5},     {kTab, 5, 2},
+      {kUp, 2, 5},        {kUp, 5, 3},       {kShiftTab, 2, 5}, {kMouse, 3, 3},
+      {kSideArrow, 5, 5}, {kPanelBar, 5, 2}, {kMenuBand, 2, 3},
+      {kMenuBand, 5, 0},  // past the last: the idle loop
       {kEnter, 4, 2},     // a field that is not there: the first
   };
   for (const Case& c : cases)
@@ -50,12 +51,12 @@ TEST(TestRunSteps, AutoFillTakesTheFirstOptionThatIsOn) {
     const char* options;
     const char* filled;
   } cases[] = {
-      {"000000100100", "09"},  // hour and month both on: the hour
-      {"000000000100", "12"},  // the month
-      {"000000010000", "05"},  // minutes
-      {"000000000010", "24"},  // day
-      {"000000000001", "94"},  // year
-      {"000000000000", ""},    {"0000001", "09"},  // a short string: positions past its end are off
+      {"000000100100", "09"},                     // hour and month both on: the hour
+      {"000000000100", "12"},                     // the month
+      {"000000010000", "05"},                     // minutes
+      {"000000000010", "24"},                     // day
+      {"000000000001", "94"},                     // year
+      {"000000000000", ""},   {"0000001", "09"},  // a short string: positions past its end are off
   };
   for (const Case& c : cases) EXPECT_EQ(AutoFill(c.options, "09:05:30", "12-24-1994"), c.filled) << c.options;
 }
@@ -67,7 +68,7 @@ TEST(TestRunSteps, TheFirstTwoFieldsNeverChangeTheRecord) {
     const char* entered;
     bool changed;
   } cases[] = {
-      {2, "", "typed", false}, {3, "old", "new", false}, {4, "", "typed", true},
+      {2, "", "typed", false},    {3, "old", "new", false},     {4, "", "typed", true},
       {4, "same", "same", false}, {4, "same", "same  ", false},  // blanks an option leaves at the end
       {9, "a", "b", true},
   };
@@ -151,13 +152,13 @@ TEST_F(TestRunRig, ALookUpFillsTheFieldAndTheFieldsItTriggers) {
   struct Case {
     const char* entry;
     const char* keys;  // the list's rows chosen with
-    const char* own;  // what the field itself takes
+    const char* own;   // what the field itself takes
     const char* state;
     const char* value = "";  // the field's value before the run
   } cases[] = {
       {"CITY", "key DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL"},  // by city: Boston, Springfield
-      {"ZIP", "key ENTER\n", "62701", "IL"},                             // by zip: 62701 first
-      {"CITY", "key ESC\n", "", ""},                                     // the list left: nothing
+      {"ZIP", "key ENTER\n", "62701", "IL"},                           // by zip: 62701 first
+      {"CITY", "key ESC\n", "", ""},                                   // the list left: nothing
       // A field with a value is not looked up until F1 offers the list.
       {"CITY", "key F1\nwait 30\nkey DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL", "Boston"},
   };
@@ -212,7 +213,8 @@ TEST_F(TestRunRig, ASwitchFlipsOnAClickNotWhileThePointerRestsOnIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunPanel(c.script + kEsc, [](PanelRuntime& rt) { SetRecords(rt.switches, rt.switch_count, {PanelSwitch(300, 120)}); });
+    RunPanel(c.script + kEsc,
+             [](PanelRuntime& rt) { SetRecords(rt.switches, rt.switch_count, {PanelSwitch(300, 120)}); });
     EXPECT_TRUE(finished);
     EXPECT_EQ(rt().switch_states[2], c.state);
   }
@@ -261,17 +263,18 @@ TEST_F(TestRunRig, AComputedFieldOutsideTheRecordThatGivesZeroShowsBlank) {
 }
 
 TEST_F(TestRunRig, ABlankSearchShowsTheNoticeAndEmptiesTheRecordFields) {
-  RunPanel("wait 30\ntype abc\nwait 10\nkey RIGHT\nwait 5\nkey ENTER\nwait 10\nkey ENTER\nwait 10\nkey ENTER\nwait 20\n" +
-               Snap("notice") + Click(300, 193) + "wait 20\n" + Snap("after") + kEsc,
-           [](PanelRuntime& rt) {
-             FieldRecord key = PanelField("A", 100, 100, 5);
-             key.key = true;
-             SetRecords(rt.fields, rt.field_count, {key.Format()});
-             SetRecords(rt.switches, rt.switch_count, {PanelSwitch(300, 100)});
-             rt.switch_states[2] = 1;
-             SetRecords(rt.buttons, rt.button_count, {PanelButton("Find", 300, 250, "FIND")});
-             SetRecords(rt.functions, rt.function_count, {PanelFunction("FIND", "", "DSKSRCH")});
-           });
+  RunPanel(
+      "wait 30\ntype abc\nwait 10\nkey RIGHT\nwait 5\nkey ENTER\nwait 10\nkey ENTER\nwait 10\nkey ENTER\nwait 20\n" +
+          Snap("notice") + Click(300, 193) + "wait 20\n" + Snap("after") + kEsc,
+      [](PanelRuntime& rt) {
+        FieldRecord key = PanelField("A", 100, 100, 5);
+        key.key = true;
+        SetRecords(rt.fields, rt.field_count, {key.Format()});
+        SetRecords(rt.switches, rt.switch_count, {PanelSwitch(300, 100)});
+        rt.switch_states[2] = 1;
+        SetRecords(rt.buttons, rt.button_count, {PanelButton("Find", 300, 250, "FIND")});
+        SetRecords(rt.functions, rt.function_count, {PanelFunction("FIND", "", "DSKSRCH")});
+      });
   EXPECT_TRUE(finished);
   EXPECT_EQ(rt().test_run.record_buffer, std::string(6, ' ')) << "as long as the record";
   EXPECT_EQ(rt().field_values[2], "");
@@ -308,8 +311,9 @@ TEST_F(TestRunRig, TheHelpBoxShowsThePanelsHelpFile) {
 }
 
 TEST_F(TestRunRig, AChainToAMissingFileEndsTheRunAndKeepsThePanel) {
-  RunPanel(Click(140, 257) + "wait 20\n" + Click(320, 202) + "wait 20\n",
-           [](PanelRuntime& rt) { test::PutPanel(rt, PanelA("NOSUCH", {1, 0, 0, 0, 0, 0})); });
+  RunPanel(Click(140, 257) + "wait 20\n" + Click(320, 202) + "wait 20\n", [](PanelRuntime& rt) {
+    test::PutPanel(rt, PanelA("NOSUCH", {1, 0, 0, 0, 0, 0}));
+  });
   EXPECT_TRUE(finished);
   EXPECT_EQ(rt().element_count, 2);
   EXPECT_EQ(rt().panel_header[1], "A");
@@ -337,8 +341,8 @@ TEST_F(TestRunRig, AReturnToTheFirstPopOverLevelDrawsThatPanelAgain) {
   // A pops B over itself, B pops C; C's close box returns to B (level 1),
   // whose screen no page kept: B is drawn again over A's screen. B's close
   // box then returns to A with A's screen from page 1.
-  RunPanel(std::string("move 600 330\nwait 10\n") + Snap("a") + Click(140, 257) + Click(240, 207) + "wait 10\n" + Snap("c") +
-               Click(309, 187) + "move 600 330\nwait 10\n" + Snap("b") + Click(159, 107) +
+  RunPanel(std::string("move 600 330\nwait 10\n") + Snap("a") + Click(140, 257) + Click(240, 207) + "wait 10\n" +
+               Snap("c") + Click(309, 187) + "move 600 330\nwait 10\n" + Snap("b") + Click(159, 107) +
                "move 600 330\nwait 10\n" + Snap("back") + kEsc,
            [](PanelRuntime& rt) {
              test::TestPanel b, c;
@@ -361,7 +365,8 @@ TEST_F(TestRunRig, AReturnToTheFirstPopOverLevelDrawsThatPanelAgain) {
              rt.field_values[5] = "kept";
            });
   EXPECT_TRUE(finished);
-  const PngImage c = Shot(ShotPath("c.png")), b = Shot(ShotPath("b.png")), a = Shot(ShotPath("a.png")), back = Shot(ShotPath("back.png"));
+  const PngImage c = Shot(ShotPath("c.png")), b = Shot(ShotPath("b.png")), a = Shot(ShotPath("a.png")),
+                 back = Shot(ShotPath("back.png"));
   EXPECT_NE(c.At(400, 220), b.At(400, 220)) << "C stood there, then B again";
   EXPECT_EQ(b.At(400, 220), b.At(200, 150)) << "B's inside where C was";
   EXPECT_EQ(b.At(80, 80), a.At(80, 80)) << "A's screen around B";
