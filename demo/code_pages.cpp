@@ -2,7 +2,9 @@
 // colour palette, a sample menu bar, screen captures and smooth scrolling.
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "demo/tarstour.h"
 #include "platform/basic/val.h"
@@ -95,18 +97,6 @@ void RandomRectangle(Random& rnd, int16_t& x1, int16_t& y1, int16_t& x2, int16_t
   if (y2 < y1) std::swap(y1, y2);
 }
 
-std::string Menu(const char* title, std::initializer_list<const char*> captions, const char* last_keyword = "") {
-  std::string m = std::string(1, kMenuTitleMark) + title;
-  size_t i = 0;
-  for (const char* caption : captions) {
-    m += kMenuItemMark;
-    m += caption;
-    m += kMenuKeywordMark;
-    if (++i == captions.size()) m += last_keyword;
-  }
-  return m;
-}
-
 }  // namespace
 
 void COLRPAGE(Tarstour& d) {
@@ -159,18 +149,25 @@ void COLRPAGE(Tarstour& d) {
   }
 }
 
+// Every keyword is empty but the one of the first menu's last item.
 std::string SampleMenuBar() {
-  return Menu("MenuBar",
-              {"Only Quorvex allows", "the SysOp  to define", "graphic MenuBars for", "user interaction on", "his BBS!",
-               "---", "Exit to Demo Menu"},
-              "EXIT") +
-         Menu("Test1", {"Quorvex MenuBars", "support up to  14", "options per Menu-", "Bar element!", "---",
-                        "Seperator lines like", "the one above are an", "item also supported!"}) +
-         Menu("Test2", {"Only Quorvex brings", "the SysOp this level", "of flexibility!", "---",
-                        "MenuBars provide the", "same control that an", "IconButton or Hyper-", "Button could provide",
-                        "in a user interface."}) +
-         Menu("Test3", {"When it comes to", "flexibility, one", "BBS provides the", "features  you've",
-                        "always wanted in", "a system...", "---", "   Quorvex!"});
+  auto menu = [](const char* title, std::initializer_list<const char*> captions) {
+    MenuBarMenu m{title, {}};
+    for (const char* caption : captions) m.items.push_back({caption, ""});
+    return m;
+  };
+  std::vector<MenuBarMenu> bar = {
+      menu("MenuBar", {"Only Quorvex allows", "the SysOp  to define", "graphic MenuBars for", "user interaction on",
+                       "his BBS!", "---", "Exit to Demo Menu"}),
+      menu("Test1", {"Quorvex MenuBars", "support up to  14", "options per Menu-", "Bar element!", "---",
+                     "Seperator lines like", "the one above are an", "item also supported!"}),
+      menu("Test2", {"Only Quorvex brings", "the SysOp this level", "of flexibility!", "---", "MenuBars provide the",
+                     "same control that an", "IconButton or Hyper-", "Button could provide", "in a user interface."}),
+      menu("Test3", {"When it comes to", "flexibility, one", "BBS provides the", "features  you've", "always wanted in",
+                     "a system...", "---", "   Quorvex!"}),
+  };
+  bar[0].items.back().keyword = "EXIT";
+  return WriteMenuBar(bar);
 }
 
 void MBARPAGE(Tarstour& d) {

@@ -1,7 +1,5 @@
 // DEMOMAIN: the demonstration's title, main window, menu bar, clock and
 // music, the pages its menu items open and the editors its pages start.
-#include <initializer_list>
-
 #include "demo/tarstour.h"
 #include "platform/basic/strings.h"
 #include "toolbox/font_file.h"
@@ -25,12 +23,6 @@ void WaitRelease(Tarstour& d) {
   int16_t x = 0, y = 0, buttons = 0;
   do MOUSEPOS(d.t, x, y, buttons);
   while (buttons != 0);
-}
-
-std::string Menu(const char* title, std::initializer_list<std::pair<const char*, const char*>> items) {
-  std::string m = std::string(1, kMenuTitleMark) + title;
-  for (const auto& [caption, keyword] : items) m += std::string(1, kMenuItemMark) + caption + kMenuKeywordMark + keyword;
-  return m;
 }
 
 // ---------------------------------------------------------------- the field page
@@ -109,18 +101,21 @@ void StartEditor(Tarstour& d, const StartZone& s) {
 }  // namespace
 
 std::string MainMenuBar() {
-  return Menu("About", {{"Tarsine Labs...", "tars"}}) +
-         Menu("MultiMedia", {{"PCX Images", "pcxs"}, {"GIF Images", "gifs"}, {"MOD Background Audio", "mods"}}) +
-         Menu("Graphics", {{"Colours", "colours"},
-                           {"Smooth Scrolling", "smoothscrl"},
-                           {"Screen capture/restore", "capres"},
-                           {"Box types galore!", "boxes"},
-                           {"Pull-Down MenuBars", "menu"},
-                           {"---", ""},
-                           {"4GL CASE Design Tool!", "CASE"},
-                           {"Custom Icon Editor", "icos"},
-                           {"Custom Mouse Pointers", "mptrs"}}) +
-         Menu("Input", {{"Keyboard input routines", "keybd"}, {"Mouse sensing", "mousense"}});
+  return WriteMenuBar({
+      {"About", {{"Tarsine Labs...", "tars"}}},
+      {"MultiMedia", {{"PCX Images", "pcxs"}, {"GIF Images", "gifs"}, {"MOD Background Audio", "mods"}}},
+      {"Graphics",
+       {{"Colours", "colours"},
+        {"Smooth Scrolling", "smoothscrl"},
+        {"Screen capture/restore", "capres"},
+        {"Box types galore!", "boxes"},
+        {"Pull-Down MenuBars", "menu"},
+        {"---", ""},
+        {"4GL CASE Design Tool!", "CASE"},
+        {"Custom Icon Editor", "icos"},
+        {"Custom Mouse Pointers", "mptrs"}}},
+      {"Input", {{"Keyboard input routines", "keybd"}, {"Mouse sensing", "mousense"}}},
+  });
 }
 
 void StartMusic(Tarstour& d) {

@@ -6,6 +6,7 @@
 #include "demo/tarstour.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/panel_file.h"
+#include "panel_runtime/render.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
 #include "toolbox/buttons.h"
@@ -93,6 +94,8 @@ void DRAWSTMT(Tarstour& d, const std::string& line, int16_t statement) {
   Toolbox& t = d.t;
   const Element e = ReadElementLine(line);
   if (e.source_form) return;  // the page reader draws coded lines only
+  PageReader& f = d.reader;
+  if (DrawCommonElement(t, e, f.close_x, f.close_y, f.help_x, f.help_y)) return;
   const auto& v = e.v;
   switch (e.kind) {
     case ElementKind::kPaint:
@@ -102,25 +105,6 @@ void DRAWSTMT(Tarstour& d, const std::string& line, int16_t statement) {
         SMLPANEL(t, 0, 0, 350, 640, v[2], 7, 0);
       else
         t.m.gfx.Paint(v[0], v[1], v[2], v[2]);
-      break;
-    case ElementKind::kSmallPanel:
-      SMLPANEL(t, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      break;
-    case ElementKind::kFramedPanel:
-      BIGPANEL(t, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      d.reader.close_x = int16_t(v[1] - 1);
-      d.reader.close_y = int16_t(v[0] - 1);
-      d.reader.help_x = int16_t(v[3] - 20);
-      d.reader.help_y = int16_t(v[0] - 1);
-      break;
-    case ElementKind::kShadowPanel:
-      SHADPANL(t, v[0], v[1], v[2], v[3], v[4]);
-      break;
-    case ElementKind::kBevelPanel:
-      BEVLPANL(t, v[0], v[1], v[2], v[3], v[4]);
-      break;
-    case ElementKind::kIcon:
-      PUTICON(t, v[0], v[1], e.name);
       break;
     case ElementKind::kPcxPicture: {
       int16_t x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3], ox = v[4], oy = v[5], mode = v[6];
@@ -135,19 +119,8 @@ void DRAWSTMT(Tarstour& d, const std::string& line, int16_t statement) {
       MODAUDIO(t, name, 11000, v[0], v[1], v[2], 1);
       break;
     }
-    case ElementKind::kText:
-      PUTTXT(t, e.name, v[0], v[1], v[2]);
-      break;
-    case ElementKind::kLine:
-      t.m.gfx.Line(v[0], v[1], v[2], v[3], v[4]);
-      break;
-    case ElementKind::kCircle:
-      t.m.gfx.Circle(v[0], v[1], v[2], v[3]);
-      break;
-    case ElementKind::kNothing:
-    case ElementKind::kNoop:
-    case ElementKind::kSparkler:
-      break;
+    default:
+      break;  // nothing to draw
   }
 }
 

@@ -2,6 +2,10 @@
 // A machine in 640x350 graphics with a toolbox, for the fuzz targets:
 // virtual time and no input.
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
@@ -18,6 +22,36 @@ struct Rig {
     r.ax = 0x0010;
     m.Int10(r);
   }
+};
+
+// A machine in 640x350 graphics whose current DOS directory is a folder of
+// its own under the system's temporary folder, removed again at the end,
+// for the targets that read their input from a file.
+struct FolderRig {
+  explicit FolderRig(const std::string& name) {
+    dir = std::filesystem::temp_directory_path() / ("qvx_" + name + "_fuzz_" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    qvx::MachineConfig config;
+    config.dos.host_directory = dir.string();
+    machine = std::make_unique<qvx::Machine>(host, config);
+    machine->gfx.Screen(9, 0, 0);
+  }
+  ~FolderRig() {
+    machine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // The bytes as a file of that name, written through DOS.
+  void Put(const std::string& name, const uint8_t* data, size_t size) {
+    uint16_t handle = 0;
+    if (machine->dos.Create(name, 0, handle) != 0) std::abort();
+    uint32_t written = 0;
+    machine->dos.Write(handle, {data, size}, written);
+    machine->dos.Close(handle);
+  }
+  std::filesystem::path dir;
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  std::unique_ptr<qvx::Machine> machine;
 };
 
 inline int16_t Word(const uint8_t* p) { return int16_t(p[0] | (p[1] << 8)); }

@@ -4,45 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
 #include "demo/tarstour.h"
-#include "platform/frontend/headless_host.h"
-#include "platform/machine.h"
+#include "fuzz_rig.h"
 
 namespace {
 
-struct Bench {
-  Bench() {
-    dir = std::filesystem::temp_directory_path() / ("qvx_page_fuzz_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    qvx::MachineConfig config;
-    config.dos.host_directory = dir.string();
-    machine = std::make_unique<qvx::Machine>(host, config);
-    machine->gfx.Screen(9, 0, 0);
-    machine->dos.SetMem(-200000);  // room for the picture and music engines
-  }
-  ~Bench() {
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
-  std::unique_ptr<qvx::Machine> machine;
+struct Bench : fuzz::FolderRig {
+  Bench() : FolderRig("page") { machine->dos.SetMem(-200000); }  // room for the picture and music engines
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Bench bench;
-  {
-    std::ofstream out(bench.dir / "page.pan", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  bench.Put("page.pan", data, size);
   qvx::Tarstour d(*bench.machine);
   if (!qvx::READPANL(d, "page.pan")) std::abort();  // the file is there
   if (d.reader.statements < 0 || d.reader.statements > 300) std::abort();

@@ -32,11 +32,30 @@ TEST_F(Tarstour, StartsWithTitlePictureWindowBarClockAndMusic) {
   EXPECT_EQ(r.machine->mouse.Visible(), true);
 }
 
+TEST_F(Tarstour, WithoutAMouseDriverItSaysSoInTextModeAndEnds) {
+  MachineConfig config;
+  config.mouse = MachineConfig::MouseVector::kEmpty;
+  const RunResult& r = Run("", config);
+  EXPECT_EQ(LastLine(r.exit), "exit 0");
+  EXPECT_NE(r.host->Text().find("You must have a Mouse or TouchScreen to use this Application!!"), std::string::npos);
+  EXPECT_EQ(MODPLAYQ(tour_->t), 0) << "no music started";
+}
+
 TEST_F(Tarstour, MusicPlaysUntilTheCloseBoxEndsTheProgram) {
   Run(kAway + "sleep 400\n");
   EXPECT_EQ(MODPLAYQ(tour_->t), -1) << "Quorzone.MOD plays";
   Run(kAway + kQuit);
   EXPECT_EQ(MODPLAYQ(tour_->t), 0) << "stopped at the end";
+}
+
+// The menu bar draws its row again, over the clock, whenever the pointer
+// passes through the bar's band; the clock comes back at once, not only
+// when its text next changes.
+TEST_F(Tarstour, TheClockShowsAgainAfterThePointerCrossesTheBar) {
+  Run("move 600 152\nwait 30\nmove 400 250\nwait 1\nshot clock.png\n");
+  const test::PixelAt clock = Shot("clock.png");
+  EXPECT_EQ(clock(452, 150), 0) << "10:00:00: the upper right stroke of its 1";
+  EXPECT_EQ(clock(500, 150), 8);
 }
 
 TEST_F(Tarstour, CloseBoxTakesTheLeftButtonAloneInsideItsBounds) {
