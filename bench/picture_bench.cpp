@@ -29,7 +29,7 @@ std::vector<uint8_t> Picture(const char* name) {
 
 // Virtual time and no input.
 struct NullHost : qvx::HeadlessHost {
-  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
+  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}, 0}) {}
 };
 
 struct Rig {

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "demo/tarstour.h"
+#include "panel_runtime/definition_records.h"
+#include "panel_runtime/definitions.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/panel_file.h"
 #include "panel_runtime/render.h"
 #include "platform/basic/strings.h"
-#include "platform/basic/val.h"
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
 #include "toolbox/menubar.h"
@@ -24,25 +25,10 @@ namespace {
 // The reader takes at most this many lines of a page.
 constexpr size_t kPageLines = 300;
 
-int16_t Column(const std::string& record, int first, int width) { return IntVal(MID(record, first, width)); }
-
-// The definition lines, expanded to their records and drawn at once.
-void FieldBox(Toolbox& t, const std::string& r) {
-  const int16_t colour = Column(r, 19, 2), width = Column(r, 23, 2), x = Column(r, 25, 3), y = Column(r, 28, 3);
-  SMLPANEL(t, y, x, int16_t(y + 11), int16_t(x + 8 * width + 4), colour, 7, 0);
-}
-
-void SwitchBox(Toolbox& t, const std::string& r) {
-  const int16_t colour = Column(r, 16, 2), x = Column(r, 18, 3), y = Column(r, 21, 3);
-  SMLPANEL(t, y, x, int16_t(y + 8), int16_t(x + 11), colour, 7, 0);
-}
-
 void Button(Toolbox& t, const std::string& r) {
-  DEMOBTN(t, 0, 0, Column(r, 32, 3), Column(r, 26, 3), Column(r, 35, 3), Column(r, 29, 3), Column(r, 24, 2),
-          RTRIM(MID(r, 1, 20)));
+  const ButtonRecord b = ButtonRecord::Parse(r);
+  DEMOBTN(t, 0, 0, b.x, b.width, b.y, b.height, b.colour, RTRIM(b.label));
 }
-
-void IconButton(Toolbox& t, const std::string& r) { PUTICON(t, Column(r, 12, 3), Column(r, 15, 3), RTRIM(MID(r, 1, 8))); }
 
 // A "54" line: the bar lies along the top of the last framed panel.
 void MenuBarLine(Tarstour& d, const std::string& line) {
@@ -66,16 +52,16 @@ bool READPANL(Tarstour& d, const std::string& file_name) {
       case PanelLineKind::kLink:
         continue;  // the page's name and link are not used
       case PanelLineKind::kField:
-        FieldBox(t, FieldRecordOfLine(line));
+        DrawFieldBox(t, FieldRecordOfLine(line));
         break;
       case PanelLineKind::kSwitch:
-        SwitchBox(t, SwitchRecordOfLine(line));
+        DrawSwitchBox(t, SwitchRecordOfLine(line));
         break;
       case PanelLineKind::kButton:
         Button(t, ButtonRecordOfLine(line));
         break;
       case PanelLineKind::kIconButton:
-        IconButton(t, IconButtonRecordOfLine(line));
+        DrawIconButtonRecord(t, IconButtonRecordOfLine(line));
         break;
       case PanelLineKind::kMenuBar:
         MenuBarLine(d, line);

@@ -21,7 +21,7 @@ namespace {
 
 // Virtual time and no input.
 struct NullHost : qvx::HeadlessHost {
-  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
+  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}, 0}) {}
 };
 
 struct Rig {

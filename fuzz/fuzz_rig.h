@@ -1,10 +1,12 @@
 #pragma once
 // A machine in 640x350 graphics with a toolbox, for the fuzz targets:
-// virtual time and no input.
+// virtual time and no input, and no end of the run however much machine
+// time the inputs take together.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "platform/frontend/headless_host.h"
@@ -13,26 +15,33 @@
 
 namespace fuzz {
 
+// DOS on a folder of its own under the temporary directory.
+inline qvx::MachineConfig InScratch(const std::string& prefix) {
+  qvx::MachineConfig config;
+  const auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  config.dos.host_directory = dir.string();
+  return config;
+}
+
 struct Rig {
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
-  qvx::Machine m{host, qvx::MachineConfig{}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
+  qvx::Machine m;
   qvx::Toolbox t{m, qvx::Variant::kPanelEditor};
-  Rig() {
+  explicit Rig(qvx::MachineConfig config = {}) : m(host, std::move(config)) {
     qvx::Regs r;
     r.ax = 0x0010;
     m.Int10(r);
   }
 };
 
-// A machine in 640x350 graphics whose current DOS directory is a folder of
-// its own under the system's temporary folder, removed again at the end,
-// for the targets that read their input from a file.
+// A machine in 640x350 graphics on a folder of its own (InScratch),
+// removed again at the end, for the targets that read their input from a
+// file.
 struct FolderRig {
-  explicit FolderRig(const std::string& name) {
-    dir = std::filesystem::temp_directory_path() / ("qvx_" + name + "_fuzz_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    qvx::MachineConfig config;
-    config.dos.host_directory = dir.string();
+  explicit FolderRig(const std::string& prefix) {
+    qvx::MachineConfig config = InScratch(prefix);
+    dir = config.dos.host_directory;
     machine = std::make_unique<qvx::Machine>(host, config);
     machine->gfx.Screen(9, 0, 0);
   }
@@ -50,7 +59,7 @@ struct FolderRig {
     machine->dos.Close(handle);
   }
   std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   std::unique_ptr<qvx::Machine> machine;
 };
 

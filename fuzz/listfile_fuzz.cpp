@@ -69,7 +69,7 @@ struct Bench {
   }
 
   std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}}};
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   std::unique_ptr<qvx::Machine> machine;
   std::vector<uint8_t> page0;
 };

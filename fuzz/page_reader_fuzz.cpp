@@ -12,7 +12,7 @@
 namespace {
 
 struct Bench : fuzz::FolderRig {
-  Bench() : FolderRig("page") { machine->dos.SetMem(-200000); }  // room for the picture and music engines
+  Bench() : FolderRig("qvx_page_fuzz_") { machine->dos.SetMem(-200000); }  // room for the picture and music engines
 };
 
 }  // namespace

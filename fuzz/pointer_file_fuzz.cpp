@@ -18,7 +18,7 @@
 namespace {
 
 struct Bench : fuzz::FolderRig {
-  Bench() : FolderRig("pointer") {
+  Bench() : FolderRig("qvx_pointer_fuzz_") {
     demo = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kDemo);
     kit = std::make_unique<qvx::Arrowkit>(*machine);
   }

@@ -4,35 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 
+#include "fuzz_rig.h"
 #include "panel_runtime/requester.h"
 #include "panel_runtime/runtime.h"
-#include "platform/frontend/headless_host.h"
-#include "platform/machine.h"
-#include "toolbox/toolbox.h"
 
 namespace {
 
-struct NullHost : qvx::HeadlessHost {
-  NullHost() : qvx::HeadlessHost({}, qvx::HeadlessOptions{0, {}}) {}
-};
-
-qvx::MachineConfig InScratch() {
-  qvx::MachineConfig config;
-  const auto dir = std::filesystem::temp_directory_path() / ("qvx_reqfuzz_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
-  config.dos.host_directory = dir.string();
-  return config;
-}
-
 struct Rig {
-  NullHost host;
-  qvx::Machine m{host, InScratch()};
-  qvx::Toolbox t{m, qvx::Variant::kPanelEditor};
-  qvx::PanelRuntime rt{t};
+  fuzz::Rig base{fuzz::InScratch("qvx_reqfuzz_")};
+  qvx::Machine& m = base.m;
+  qvx::PanelRuntime rt{base.t};
 };
 
 }  // namespace

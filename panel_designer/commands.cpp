@@ -4,8 +4,6 @@
 
 namespace qvx {
 
-void OPEN(Designer&) {}
-void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
 void MOVE(Designer&) {}
 void INPCX(Designer&) {}
@@ -13,10 +11,10 @@ void INGIF(Designer&) {}
 void INICO(Designer&) {}
 void INMOD(Designer&) {}
 void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
-void FIELDDEF(Designer&) {}
 void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}
 void ICBDEFS(Designer&) {}
 void FUNCDEFS(Designer&) {}
+void DRAGICON(Designer&) {}
 
 }  // namespace qvx

@@ -36,6 +36,15 @@ void SWCHDEF(Designer& d);
 void BUTNDEF(Designer& d);
 void ICBDEFS(Designer& d);
 void FUNCDEFS(Designer& d);
+// The placement steps of the definition requesters (the dialog runner calls
+// them through PanelRuntime::placement): colour and position of the record
+// being edited.
+void DBUTPLAC(Designer& d);
+void DFLDPLAC(Designer& d);
+void DSWCPLAC(Designer& d);
+// Drags the icon named by field value 1; its top-left corner is left in
+// the mouse position.
+void DRAGICON(Designer& d);
 void MBARDEFS(Designer& d, std::string& menu_bar);
 
 }  // namespace qvx

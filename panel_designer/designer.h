@@ -22,9 +22,13 @@ struct Designer {
   int16_t marker_flag = 0;
 };
 
+// Hands the dialog runner the editor's placement steps (DBUTPLAC, DFLDPLAC,
+// DSWCPLAC, DRAGICON).
+void InstallPlacementSteps(Designer& d);
+
 // Everything a run of the panel editor keeps, in one place.
 struct Editor {
-  explicit Editor(Machine& m) : t(m, Variant::kPanelEditor), rt(t), d(t, rt) {}
+  explicit Editor(Machine& m) : t(m, Variant::kPanelEditor), rt(t), d(t, rt) { InstallPlacementSteps(d); }
   Toolbox t;
   PanelRuntime rt;
   Designer d;

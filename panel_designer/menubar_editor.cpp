@@ -7,9 +7,8 @@
 #include <algorithm>
 
 #include "panel_designer/commands.h"
-#include "panel_runtime/element_lines.h"
+#include "panel_runtime/definition_records.h"
 #include "platform/basic/strings.h"
-#include "platform/basic/val.h"
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
 #include "toolbox/menubar.h"
@@ -30,37 +29,25 @@ bool Inside(int x, int y, int left, int top, int right, int bottom) {
   return left < x && x < right && top < y && y < bottom;
 }
 
-// The form's fields in the field record layout: colour 19-20, width 23-24,
-// x 25-27, y 28-30, the option string in the last 12 characters.
+// The form's fields as field records of the full 260 characters (colour 1).
 std::string FieldLine(const char* name, int16_t width, int16_t x, int16_t y, const char* options) {
-  std::string r = NameField(name, 15) + "   " + NumberField(1, 2) + "  " + NumberField(width, 2) + NumberField(x, 3) +
-                  NumberField(y, 3);
-  r.resize(248, ' ');
-  return r + options;
+  FieldRecord f;
+  f.name = name;
+  f.colour = 1;
+  f.width = width;
+  f.x = x;
+  f.y = y;
+  f.reserved = std::string(120, ' ');
+  f.options = options;
+  return f.Format();
 }
 
-struct FormField {
-  int16_t colour, width, x, y;
-  std::string options;
-};
-FormField ReadFieldLine(const std::string& r) {
-  return {IntVal(MID(r, 19, 2)), IntVal(MID(r, 23, 2)), IntVal(MID(r, 25, 3)), IntVal(MID(r, 28, 3)), RIGHT(r, 12)};
-}
-
-// Buttons in the button record layout: label 1-20, number 21-23, colour
-// 24-25, width 26-28, height 29-31, x 32-34, y 35-37.
+// Its buttons and icons as button records (214) and icon button records (189).
 std::string ButtonLine(const char* label, int16_t y) {
-  std::string r = NameField(label, 20) + NumberField(1, 3) + NumberField(4, 2) + NumberField(110, 3) +
-                  NumberField(62, 3) + NumberField(88, 3) + NumberField(y, 3);
-  r.resize(214, ' ');
-  return r;
+  return ButtonRecord{label, "001", 4, 110, 62, 88, y, "", std::string(157, ' ')}.Format();
 }
-
-// Icons in the icon button record layout: name 1-8, x 12-14, y 15-17.
 std::string IconLine(const char* name, int16_t x, int16_t y) {
-  std::string r = NameField(name, 8) + "   " + NumberField(x, 3) + NumberField(y, 3);
-  r.resize(189, ' ');
-  return r;
+  return IconButtonRecord{name, "", x, y, "", std::string(152, ' ')}.Format();
 }
 
 std::string CutKeyword(const std::string& keyword) {
@@ -112,11 +99,13 @@ class MenuBarEditor {
     PUTTXT(t_, "Title", 76, 103, 15);
     PUTTXT(t_, "Menu Item", 204, 103, 15);
     PUTTXT(t_, "Function", 371, 103, 15);
-    for (const std::string& r : icons_) PUTICON(t_, IntVal(MID(r, 12, 3)), IntVal(MID(r, 15, 3)), RTRIM(MID(r, 1, 8)));
-    for (int b = 2; b <= 3; ++b) {
-      const std::string& r = rt_.req_buttons[size_t(b)];
-      DRAWBTN(t_, 0, 0, IntVal(MID(r, 32, 3)), IntVal(MID(r, 26, 3)), IntVal(MID(r, 35, 3)), IntVal(MID(r, 29, 3)),
-              IntVal(MID(r, 24, 2)), RTRIM(MID(r, 1, 20)));
+    for (const std::string& r : icons_) {
+      const IconButtonRecord icon = IconButtonRecord::Parse(r);
+      PUTICON(t_, icon.x, icon.y, RTRIM(icon.name));
+    }
+    for (int i = 2; i <= 3; ++i) {
+      const ButtonRecord b = ButtonRecord::Parse(rt_.req_buttons[size_t(i)]);
+      DRAWBTN(t_, 0, 0, b.x, b.width, b.y, b.height, b.colour, RTRIM(b.label));
     }
     SMLPANEL(t_, 113, 83, 124, 207, 1, 7, 0);
     SMLPANEL(t_, 113, 211, 306, 375, 1, 7, 0);
@@ -142,7 +131,7 @@ class MenuBarEditor {
 
   void DrawFields() {
     for (int f = kFirstField; f <= kLastField; ++f) {
-      const FormField field = ReadFieldLine(rt_.req_fields[size_t(f)]);
+      const FieldRecord field = FieldRecord::Parse(rt_.req_fields[size_t(f)]);
       SMLPANEL(t_, int16_t(field.y + 1), int16_t(field.x + 1), int16_t(field.y + 9),
                int16_t(field.x + 8 * field.width + 2), 1, 1, 1);
       // The text starts where the text entry puts it, at x + 3.
@@ -167,7 +156,7 @@ class MenuBarEditor {
       text = RTRIM(rt_.field_values[size_t(f)]);
     };
     for (;;) {
-      const FormField field = ReadFieldLine(rt_.req_fields[size_t(f)]);
+      const FieldRecord field = FieldRecord::Parse(rt_.req_fields[size_t(f)]);
       rt_.second_colour = field.colour;
       int16_t error = 0, esc = 0, exit_code = 0, function_key = 0;
       TEXTEDIT(t_, int16_t(field.y + 1), int16_t(field.x + 3), field.width, 0, field.options, field.colour, error, esc,

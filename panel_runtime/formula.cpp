@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "panel_runtime/definition_records.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
 
@@ -136,8 +137,8 @@ void PutFieldValues(const PanelRuntime& rt, Tables& t) {
   const int last = std::min({int(rt.field_count) - 1, int(rt.fields.size()) - 1, int(rt.field_values.size()) - 1});
   for (int i = 2; i <= last; ++i) {
     const std::string& record = rt.fields[size_t(i)];
-    if (record == "NOOP") continue;
-    const std::string name = TRIM(MID(record, 1, 15));
+    if (IsEmptySlot(record)) continue;
+    const std::string name = TRIM(ColumnText(record, field_columns::kName));
     if (name.empty()) continue;
     const std::string value = TRIM(rt.field_values[size_t(i)]);
     for (int k = 1; k <= t.last; ++k) {

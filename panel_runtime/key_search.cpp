@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "panel_runtime/definition_records.h"
 #include "platform/basic/inkey.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
@@ -15,21 +16,7 @@ namespace {
 
 constexpr size_t kMostKeys = 10;
 
-// The field record's columns the key search reads.
-struct KeyField {
-  int16_t colour = 0, width = 0, x = 0, y = 0;
-  std::string options;
-};
-
-KeyField ColumnsOf(const std::string& record) {
-  return {IntVal(MID(record, 19, 2)), IntVal(MID(record, 23, 2)), IntVal(MID(record, 25, 3)),
-          IntVal(MID(record, 28, 3)), RIGHT(record, 12)};
-}
-
-bool IsRecord(const std::string& record) { return !record.empty() && record != "NOOP"; }
-bool IsKey(const std::string& record) { return record.size() >= 14 && record[record.size() - 14] == '1'; }
-
-void DrawBox(Toolbox& t, const KeyField& f, int16_t colour) {
+void DrawBox(Toolbox& t, const FieldRecord& f, int16_t colour) {
   SMLPANEL(t, f.y, f.x, int16_t(f.y + 11), int16_t(f.x + 8 * f.width + 4), colour, 7, 0);
 }
 
@@ -48,22 +35,22 @@ void SRCHKEY(PanelRuntime& rt, std::string& value) {
   const int last = std::min(int(rt.field_count) - 1, int(rt.fields.size()) - 1);
   std::vector<int> keys;  // record index of key field 1, 2, ...
   for (int i = 2; i <= last && keys.size() < kMostKeys; ++i)
-    if (IsRecord(rt.fields[size_t(i)]) && IsKey(rt.fields[size_t(i)])) keys.push_back(i);
+    if (!IsEmptySlot(rt.fields[size_t(i)]) && FieldRecord::Parse(rt.fields[size_t(i)]).key) keys.push_back(i);
   if (keys.empty()) {
     t.m.Beep();  // nothing to offer: as if cancelled
     return;
   }
 
   for (int i = 2; i <= last; ++i) {
-    if (!IsRecord(rt.fields[size_t(i)])) continue;
-    const KeyField f = ColumnsOf(rt.fields[size_t(i)]);
+    if (IsEmptySlot(rt.fields[size_t(i)])) continue;
+    const FieldRecord f = FieldRecord::Parse(rt.fields[size_t(i)]);
     DrawBox(t, f, 9);
     DrawBox(t, f, f.colour);
   }
 
   size_t chosen = 0;
   for (;;) {
-    const KeyField f = ColumnsOf(rt.fields[size_t(keys[chosen])]);
+    const FieldRecord f = FieldRecord::Parse(rt.fields[size_t(keys[chosen])]);
     DrawBox(t, f, 4);
     const std::string key = ChoiceKey(t);
     DrawBox(t, f, f.colour);
@@ -78,7 +65,7 @@ void SRCHKEY(PanelRuntime& rt, std::string& value) {
     return;
   }
 
-  const KeyField f = ColumnsOf(rt.fields[size_t(keys[chosen])]);
+  const FieldRecord f = FieldRecord::Parse(rt.fields[size_t(keys[chosen])]);
   const size_t width = size_t(std::max<int16_t>(f.width, 0));
   std::string text;
   int16_t error = 0, esc = 0, exit_code = 0, function_key = 0;

@@ -1,6 +1,6 @@
 #include "panel_runtime/requester.h"
 
-#include "panel_runtime/render.h"
+#include "panel_runtime/dialog.h"
 #include "platform/dos/dos_errors.h"
 #include "toolbox/pointer.h"
 #include "platform/basic/val.h"
@@ -57,11 +57,7 @@ void FILENFND(PanelRuntime& rt) {
   t.m.gfx.Pcopy(1, 0);
   rt.field_values[1].clear();
   int16_t result = 0;
-  if (rt.run_dialog) {
-    rt.run_dialog(rt, result);
-  } else {
-    SHOWPANL(rt, 1);
-  }
+  DOPANEL(rt, result);
   for (size_t i = 1; i <= 12; ++i) {
     rt.req_fields[i].clear();
     rt.field_values[i].clear();

@@ -34,7 +34,10 @@ inline constexpr int kRequesterMaxLines = 200;
 void LOADREQ(PanelRuntime& rt);
 
 // The file-not-found notice: loads "FILENFND", puts the clean page back
-// and runs it as a dialog, then empties what the notice used.
+// and runs it as a dialog (DOPANEL), then empties what the notice used:
+// field lines and values 1-12, switch lines and states 1-34, button lines
+// 1-6. LOADREQ empties nothing, so every caller of the dialog runner
+// empties the entries its requester used in the same way.
 void FILENFND(PanelRuntime& rt);
 
 // The values of the definition lines, read by column; a column past the

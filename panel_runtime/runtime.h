@@ -32,9 +32,6 @@ struct PanelRuntime {
   // The run-time error of the last LOADREQ's open (0: the file was read;
   // 53: no such requester file).
   uint16_t requester_error = 0;
-  // The dialog runner (DOPANEL) as the requester routines reach it, with
-  // its in/out result; FILENFND only draws its notice while it is unset.
-  std::function<void(PanelRuntime&, int16_t&)> run_dialog;
 
   // The designed panel's definition record lists.
   std::vector<std::string> fields = std::vector<std::string>(101);
@@ -43,6 +40,18 @@ struct PanelRuntime {
   std::vector<std::string> icon_buttons = std::vector<std::string>(16);
   std::vector<std::string> functions = std::vector<std::string>(31);
   int16_t field_count = 1, switch_count = 1, button_count = 1, icon_button_count = 1, function_count = 1;
+  // The record the dialog runner stored last (or would have) in the list of
+  // the definition requester it runs; the placement steps write into it.
+  int16_t record_edited = 0;
+
+  // The placement steps of the definition requesters, which the panel
+  // editor supplies (its palette and drag loops): DBUTPLAC, DFLDPLAC and
+  // DSWCPLAC write colour and position into the record being edited;
+  // DRAGICON drags the icon named by field value 1 and leaves its top-left
+  // corner in the mouse position. Unset, a step does nothing.
+  struct PlacementSteps {
+    std::function<void(PanelRuntime&)> DBUTPLAC, DFLDPLAC, DSWCPLAC, DRAGICON;
+  } placement;
 
   // The sparkler list lives in the text field's context, which plays it.
   std::vector<std::string>& sparklers = tb.field.sparklers;
@@ -58,6 +67,17 @@ struct PanelRuntime {
   // Picture and tune names take the toolbox's media directory (tb.dirs.media).
   int16_t record_length = 0;
 
+  // DBACCESS between calls: the handles of the open data and index files,
+  // the at-end flag, the record number of the last find and whether the
+  // current drive is a network drive.
+  struct Database {
+    uint16_t data_handle = 0;
+    uint16_t index_handle = 0;
+    int16_t at_end = 0;
+    int32_t found_record = 0;
+    int16_t remote = 0;
+  } db;
+
   // The second current colour: the field-box colour handed to the text
   // entry field (17 = no box); the dialogs, the test run and Graphics >
   // Text set it.
@@ -67,6 +87,8 @@ struct PanelRuntime {
   // values remembered for the next Save (1 panel name, 2 next-panel name),
   // the next-panel name and the two link options (1 = pop back).
   std::vector<std::string> panel_header = std::vector<std::string>(23);
+  // The panel being designed, as Open named it (at most 8 characters).
+  std::string panel_name;
   std::string next_panel_name;
   std::array<int16_t, 2> link_options{};
 };

@@ -71,6 +71,10 @@ Machine::Machine(Host& host_, MachineConfig config_)
       dbkit(dos) {
   PowerOn(memory, config.mouse);
   clock.SetTimeSource([this] { return host.NowUs(); });
+  dbkit.SetDateSource([this] {
+    const CivilDate d = clock.Date();
+    return DbfDate{d.year, d.month, d.day};
+  });
   clock.SetStart(config.year, config.month, config.day, config.start_seconds);
   sound.Connect(clock, config.sound);
 }

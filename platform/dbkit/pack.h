@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/memory.h"
+
 namespace qvx {
 
 class CallPack {
@@ -27,6 +29,14 @@ class CallPack {
   void SetLong(size_t at, uint32_t v) {
     SetWord(at, uint16_t(v));
     SetWord(at + 2, uint16_t(v >> 16));
+  }
+
+  // A far address: offset word, then segment word.
+  uint32_t FarLinear(size_t at) const { return Linear(Word(at + 2), Word(at)); }
+  bool FarNull(size_t at) const { return Word(at) == 0 && Word(at + 2) == 0; }
+  void SetFar(size_t at, uint16_t segment, uint16_t offset) {
+    SetWord(at, offset);
+    SetWord(at + 2, segment);
   }
 
   // The common head of every pack.

@@ -261,11 +261,12 @@ uint16_t Dos::Transfer(bool writing, const std::function<long()>& op, long& resu
   for (int attempt = 0;; ++attempt) {
     int err = 0;
     uint8_t code = writing ? critical_code::kWriteFault : critical_code::kReadFault;
-    if (simulated_count_ > 0) {
+    if (simulated_count_ > 0 && simulated_after_ == 0) {
       --simulated_count_;
       err = EIO;
       code = simulated_code_;
     } else {
+      if (simulated_count_ > 0) --simulated_after_;
       result = op();
       if (result >= 0) return 0;
       err = errno;
@@ -445,9 +446,10 @@ void Dos::UnregisterCriticalHandler(FarPtr entry) {
   if (i >= 0 && i < kCriticalSlots) critical_[size_t(i)].handler = nullptr;
 }
 
-void Dos::SimulateDiskError(uint8_t code, int count) {
+void Dos::SimulateDiskError(uint8_t code, int count, int after) {
   simulated_code_ = code;
   simulated_count_ = count;
+  simulated_after_ = after;
 }
 
 CriticalAction Dos::AskCritical(uint8_t code) {

@@ -175,8 +175,15 @@ class Dos {
   // anywhere else, DOS's own answer is "fail".
   FarPtr RegisterCriticalHandler(CriticalHandler handler);
   void UnregisterCriticalHandler(FarPtr entry);
-  // The next `count` host transfers fail as if the disk reported `code`.
-  void SimulateDiskError(uint8_t code, int count = 1);
+  // The next `count` host transfers fail as if the disk reported `code`,
+  // after `after` more have gone through.
+  void SimulateDiskError(uint8_t code, int count = 1, int after = 0);
+
+  // --- Country information (function 65h): code page 437, country 001.
+  static constexpr uint16_t kCodePage = 437;
+  static constexpr uint16_t kCountry = 1;
+  // Subfunction 06h's collating table: the sort weight of every code.
+  static const std::array<uint8_t, 256>& CollatingTable();
 
   // --- Command interpreter stand-in: exactly "DEL <name> >nul",
   // "CD <dir> >nul" and "DIR <mask> > <file>" (the listing in MS-DOS 6's
@@ -292,6 +299,7 @@ class Dos {
   uint64_t search_clock_ = 0;
   uint8_t simulated_code_ = 0;
   int simulated_count_ = 0;
+  int simulated_after_ = 0;
 };
 
 }  // namespace qvx

@@ -62,8 +62,14 @@ NameFault ParseDosName(std::string_view text, char current_drive, bool allow_wil
   if (text == "." || text == "..") return NameFault::kPath;
   if (text.empty()) return NameFault::kEmpty;
   const size_t dot = text.find('.');
-  const std::string_view base = text.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  // The directory form pads both parts with blanks, so blanks that end a
+  // part are that padding: "LOGO    .ICO" is LOGO.ICO, as DOS takes it.
+  auto unpadded = [](std::string_view part) {
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    return part;
+  };
+  const std::string_view base = unpadded(text.substr(0, dot));
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : unpadded(text.substr(dot + 1));
   if (ext.find('.') != std::string_view::npos) return NameFault::kBadChar;
   if (base.empty()) return NameFault::kBadChar;
   bool wild = false;

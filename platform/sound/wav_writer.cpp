@@ -2,31 +2,24 @@
 
 #include <array>
 
+#include "platform/bytes.h"
+
 namespace qvx {
 
 namespace {
 
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, uint16_t(v));
-  Put16(p + 2, uint16_t(v >> 16));
-}
-
 std::array<uint8_t, 44> Header(uint32_t rate_hz, uint32_t data_bytes) {
   std::array<uint8_t, 44> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-  Put32(&h[4], 36 + data_bytes);
-  Put32(&h[16], 16);
-  Put16(&h[20], 1);  // PCM
-  Put16(&h[22], 1);  // mono
-  Put32(&h[24], rate_hz);
-  Put32(&h[28], rate_hz * 2);
-  Put16(&h[32], 2);
-  Put16(&h[34], 16);
+  PutLe32(&h[4], 36 + data_bytes);
+  PutLe32(&h[16], 16);
+  PutLe16(&h[20], 1);  // PCM
+  PutLe16(&h[22], 1);  // mono
+  PutLe32(&h[24], rate_hz);
+  PutLe32(&h[28], rate_hz * 2);
+  PutLe16(&h[32], 2);
+  PutLe16(&h[34], 16);
   h[36] = 'd', h[37] = 'a', h[38] = 't', h[39] = 'a';
-  Put32(&h[40], data_bytes);
+  PutLe32(&h[40], data_bytes);
   return h;
 }
 
@@ -49,7 +42,7 @@ void WavWriter::Append(std::span<const int16_t> samples) {
   size_t i = 0;
   while (i < samples.size()) {
     size_t n = 0;
-    for (; n + 2 <= bytes.size() && i < samples.size(); ++i, n += 2) Put16(&bytes[n], uint16_t(samples[i]));
+    for (; n + 2 <= bytes.size() && i < samples.size(); ++i, n += 2) PutLe16(&bytes[n], uint16_t(samples[i]));
     std::fwrite(bytes.data(), 1, n, file_);
   }
   samples_ += samples.size();

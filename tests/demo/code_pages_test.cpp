@@ -25,8 +25,10 @@ TEST(ColourCellAt, FindsTheCellUnderThePointer) {
   for (const Case& k : cases) {
     int c = -1, r = -1;
     EXPECT_EQ(ColourCellAt(k.x, k.y, c, r), k.over) << k.x << ", " << k.y;
-    if (k.over) EXPECT_EQ(std::to_string(c) + ", " + std::to_string(r), std::to_string(k.c) + ", " + std::to_string(k.r))
-        << k.x << ", " << k.y;
+    if (k.over) {
+      EXPECT_EQ(std::to_string(c) + ", " + std::to_string(r), std::to_string(k.c) + ", " + std::to_string(k.r))
+          << k.x << ", " << k.y;
+    }
   }
 }
 

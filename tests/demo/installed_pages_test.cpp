@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "panel_runtime/definition_records.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/panel_file.h"
 #include "platform/basic/strings.h"
-#include "platform/basic/val.h"
 #include "tests/support/rig.h"
 
 namespace qvx {
@@ -80,10 +80,8 @@ TEST(InstalledPages, ZonesLieOverTheirBoxesAndButtons) {
       music = music || e.kind == ElementKind::kMusic;
       // A button's face (x, y)-(x + w, y + h): its zone reaches one pixel beyond.
       if (ClassifyPanelLine(line) == PanelLineKind::kButton) {
-        const std::string r = ButtonRecordOfLine(line);
-        const int x = IntVal(MID(r, 32, 3)), w = IntVal(MID(r, 26, 3)), y = IntVal(MID(r, 35, 3)),
-                  h = IntVal(MID(r, 29, 3));
-        targets.push_back({x - 1, x + w + 1, y - 1, y + h + 1});
+        const ButtonRecord b = ButtonRecord::Parse(ButtonRecordOfLine(line));
+        targets.push_back({b.x - 1, b.x + b.width + 1, b.y - 1, b.y + b.height + 1});
       }
     }
     auto has = [](const std::vector<Box>& boxes, const Box& want, int slack) {
@@ -94,7 +92,9 @@ TEST(InstalledPages, ZonesLieOverTheirBoxesAndButtons) {
       return false;
     };
     // Zone 1 is 21 or 22 wide and 15 or 16 high: the close box, give or take its far edges.
-    if (!(p.zone1 == Box{})) EXPECT_TRUE(has(close_boxes, p.zone1, 1)) << "close box under " << Text(p.zone1);
+    if (!(p.zone1 == Box{})) {
+      EXPECT_TRUE(has(close_boxes, p.zone1, 1)) << "close box under " << Text(p.zone1);
+    }
     EXPECT_TRUE(has(targets, p.zone2, 0)) << "target under " << Text(p.zone2);
     if (!(p.start == Box{})) {
       EXPECT_TRUE(has(targets, p.start, 0)) << "start button under " << Text(p.start);
@@ -114,9 +114,12 @@ TEST(InstalledPages, NameOnlyInstalledFiles) {
                               : e.kind == ElementKind::kGifPicture ? ".GIF"
                               : e.kind == ElementKind::kMusic      ? ".MOD"
                                                                    : nullptr;
-      if (extension) EXPECT_TRUE(Installed(e.name + extension)) << e.name << extension;
-      if (ClassifyPanelLine(line) == PanelLineKind::kIconButton)
-        EXPECT_TRUE(Installed(RTRIM(MID(IconButtonRecordOfLine(line), 1, 8)) + ".ICO")) << line;
+      if (extension) {
+        EXPECT_TRUE(Installed(e.name + extension)) << e.name << extension;
+      }
+      if (ClassifyPanelLine(line) == PanelLineKind::kIconButton) {
+        EXPECT_TRUE(Installed(RTRIM(IconButtonRecord::Parse(IconButtonRecordOfLine(line)).name) + ".ICO")) << line;
+      }
     }
   }
 }

@@ -395,41 +395,6 @@ TEST(Loadreq, GoodbyeUsesTheAlternativeKey) {
   EXPECT_EQ(r.rt().requester_elements[1][0], char('|' + 43 - 32)) << "only the first character differs";
 }
 
-TEST(Filenfnd, LoadsRunsAndEmptiesTheNotice) {
-  RuntimeRig r;
-  PanelRuntime& rt = r.rt();
-  std::vector<std::string> lines = {"CALL SMLPANEL( 100, 100, 200, 300, 4, 7, 0)"};
-  for (int i = 1; i <= 13; ++i) lines.push_back(FieldLine(i));
-  for (int i = 1; i <= 35; ++i) lines.push_back("DEFSWC (" + std::to_string(i));
-  for (int i = 1; i <= 7; ++i) lines.push_back("DEFBTN (" + std::to_string(i));
-  r.Write("FILENFND.REQ", RequesterFile(lines));
-  for (size_t i = 1; i <= 13; ++i) rt.field_values[i] = "value";
-  for (size_t i = 1; i <= 35; ++i) rt.switch_states[i] = 1;
-  r.m().gfx.Line(0, 0, 50, 50, 14);  // page 0 shows something page 1 does not
-  bool ran = false;
-  rt.run_dialog = [&](PanelRuntime& p, int16_t& result) {
-    ran = true;
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(p.tb.field.current_panel_name, "FILENFND");
-    EXPECT_EQ(p.requester_element_count, 2);
-    EXPECT_EQ(p.field_values[1], "");
-    EXPECT_EQ(p.field_values[2], "value");
-    EXPECT_EQ(r.Px(10, 10), 0) << "the clean page is back";
-    result = 2;
-  };
-  FILENFND(rt);
-  EXPECT_TRUE(ran);
-  for (size_t i = 1; i <= 12; ++i) EXPECT_EQ(rt.req_fields[i] + rt.field_values[i], "") << i;
-  EXPECT_EQ(rt.req_fields[13], FieldLine(13));
-  EXPECT_EQ(rt.field_values[13], "value");
-  for (size_t i = 1; i <= 34; ++i) EXPECT_EQ(rt.req_switches[i].size() + size_t(rt.switch_states[i]), 0u) << i;
-  EXPECT_EQ(rt.req_switches[35], "DEFSWC (35");
-  EXPECT_EQ(rt.switch_states[35], 1);
-  for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(rt.req_buttons[i], "") << i;
-  EXPECT_EQ(rt.req_buttons[7], "DEFBTN (7");
-  EXPECT_EQ(rt.tb.pointer.mode, 0);
-}
-
 // The splash as the build coded it from data/requesters/ribbon.txt.
 std::vector<std::string> RibbonSource() {
   const auto path = std::filesystem::path(__FILE__).parent_path() / "../../data/requesters/ribbon.txt";

@@ -70,7 +70,7 @@ TEST_F(DbKitTest, BadCallsGetAStatusAndStayInsideThePack) {
   } cases[] = {
       {"exit before init", {2, 0, 0, 0}, kit_status::kNotInitialised},
       {"unknown function", {99, 0, 0, 0, 0xAA, 0xAA}, kit_status::kUnknownFunction},
-      {"record function not built yet", {61, 0, 0, 0}, kit_status::kUnknownFunction},
+      {"record function before init", {61, 0, 0, 0}, kit_status::kNotInitialised},
       {"memory pack without its count", {3, 0, 0, 0, 0, 0}, kit_status::kPackTooShort},
       {"init pack without its words", {0, 0, 0, 0, 3, 0}, kit_status::kPackTooShort},
   };

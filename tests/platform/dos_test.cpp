@@ -148,6 +148,9 @@ TEST_F(DosTest, NameRulesRefuseEverythingOutsideTheCurrentDirectory) {
       {"C:FOO.TXT", 0},
       {"c:Foo.Txt", 0},
       {"FOO.TXTX", 0},  // cut to 8.3 as DOS cuts it
+      {"FOO     .TXT", 0},  // blanks that end a part are its padding
+      {"FOO.TXT  ", 0},
+      {"   .TXT", dos_error::kPathNotFound},
       {"..\\SECRET.TXT", dos_error::kPathNotFound},
       {"../SECRET.TXT", dos_error::kPathNotFound},
       {"\\SECRET.TXT", dos_error::kPathNotFound},

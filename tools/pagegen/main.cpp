@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "panel_runtime/definition_records.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/panel_file.h"
 #include "toolbox/menubar.h"
@@ -37,17 +38,6 @@ namespace {
 using qvx::Element;
 using qvx::ElementKind;
 
-// A record of `length` blanks with fields written over it from `first`.
-struct Record {
-  explicit Record(size_t length) : text(length, ' ') {}
-  Record& At(size_t first, const std::string& field) {
-    text.replace(first - 1, field.size(), field);
-    return *this;
-  }
-  std::string text;
-};
-
-std::string Number(int v, int width) { return qvx::NumberField(v, width); }
 std::string Name(const std::string& s, int width) { return qvx::NameField(s, width); }
 
 std::vector<std::string> Split(const std::string& s, char at) {
@@ -123,33 +113,31 @@ bool Command(const std::string& line, Page& page, std::string& error) {
     std::string name;
     int x = 0, y = 0, width = 0, colour = 0;
     if (!(f >> name >> x >> y >> width >> colour)) return error = "field NAME X Y WIDTH COLOUR", false;
-    Record r(260);
-    r.At(1, Name(name, 15)).At(19, Number(colour, 2)).At(23, Number(width, 2)).At(25, Number(x, 3)).At(28, Number(y, 3));
-    r.At(247, "00000000000000");
-    page.fields.push_back(qvx::FieldLineOfRecord(r.text));
+    qvx::FieldRecord r;
+    r.name = name, r.colour = int16_t(colour), r.width = int16_t(width), r.x = int16_t(x), r.y = int16_t(y);
+    page.fields.push_back(qvx::FieldLineOfRecord(r.Format()));
   } else if (command == "switch") {
     std::string name;
     int x = 0, y = 0, colour = 0;
     if (!(f >> name >> x >> y >> colour)) return error = "switch NAME X Y COLOUR", false;
-    Record r(23);
-    r.At(1, Name(name, 15)).At(16, Number(colour, 2)).At(18, Number(x, 3)).At(21, Number(y, 3));
-    page.switches.push_back(qvx::SwitchLineOfRecord(r.text));
+    const qvx::SwitchRecord r{name, int16_t(colour), int16_t(x), int16_t(y), ""};
+    page.switches.push_back(qvx::SwitchLineOfRecord(r.Format()));
   } else if (command == "button") {
     int x = 0, y = 0, w = 0, h = 0, colour = 0;
     std::string label;
     if (!(f >> x >> y >> w >> h >> colour) || (label = Rest(f)).empty() || label.size() > 20)
       return error = "button X Y W H COLOUR LABEL (up to 20 characters)", false;
-    Record r(214);
-    r.At(1, Name(label, 20)).At(24, Number(colour, 2)).At(26, Number(w, 3)).At(29, Number(h, 3));
-    r.At(32, Number(x, 3)).At(35, Number(y, 3));
-    page.buttons.push_back(qvx::ButtonLineOfRecord(r.text));
+    // As the panel file's reader rebuilds a button, 214 long.
+    const qvx::ButtonRecord r{label, "", int16_t(colour), int16_t(w), int16_t(h), int16_t(x), int16_t(y), "",
+                              std::string(157, ' ')};
+    page.buttons.push_back(qvx::ButtonLineOfRecord(r.Format()));
   } else if (command == "iconbutton") {
     std::string name;
     int x = 0, y = 0;
     if (!(f >> name >> x >> y) || name.size() > 8) return error = "iconbutton NAME X Y", false;
-    Record r(189);
-    r.At(1, Name(name, 8)).At(12, Number(x, 3)).At(15, Number(y, 3));
-    page.icon_buttons.push_back(qvx::IconButtonLineOfRecord(r.text));
+    // As the panel file's reader rebuilds an icon button, 189 long.
+    const qvx::IconButtonRecord r{name, "", int16_t(x), int16_t(y), "", std::string(152, ' ')};
+    page.icon_buttons.push_back(qvx::IconButtonLineOfRecord(r.Format()));
   } else if (command == "menu") {
     const std::vector<std::string> parts = Split(Rest(f), '|');
     if (parts.size() < 2) return error = "menu TITLE|ITEM|...", false;

@@ -39,6 +39,30 @@ bool Code(const std::string& plain, std::string_view key, uint32_t seed, std::st
   return false;
 }
 
+// The columns of a definition line that the runner reads as numbers
+// (1-based, from the "D"); a blank or a letter there would read as 0.
+struct Digits {
+  int first, width;
+};
+std::string CheckDefinition(const std::string& head, const std::string& line) {
+  static const std::vector<Digits> field = {{39, 3}, {43, 3}, {47, 3}, {51, 3}, {55, 3}};
+  static const std::vector<Digits> swtch = {{35, 3}, {39, 3}, {43, 3}};
+  static const std::vector<Digits> button = {{35, 5}, {67, 3}, {71, 3}, {75, 3}, {79, 3}, {83, 2}};
+  const std::vector<Digits>* columns = head == "DEFFLD (" ? &field : head == "DEFSWC (" ? &swtch
+                                       : head == "DEFBTN (" ? &button : nullptr;
+  if (!columns) return {};
+  for (const Digits& d : *columns)
+    for (int c = d.first; c < d.first + d.width; ++c)
+      if (size_t(c) > line.size() || line[size_t(c - 1)] < '0' || line[size_t(c - 1)] > '9')
+        return "column " + std::to_string(c) + " of a " + head + " line is not a digit";
+  if (head == "DEFFLD (") {  // the option string: 12 flags from the 25th character from the end
+    if (line.size() < 25 + 57) return "a DEFFLD ( line has no room for its option string after column 57";
+    for (size_t i = line.size() - 25; i < line.size() - 13; ++i)
+      if (line[i] != '0' && line[i] != '1') return "the option string of a DEFFLD ( line holds more than 0 and 1";
+  }
+  return {};
+}
+
 int Fail(const std::string& where, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
   return 1;
@@ -84,6 +108,7 @@ int main(int argc, char** argv) {
                                                : ++elements > kMaxElements;
     if (too_many) return Fail(where, "more lines of this kind than the loader keeps");
     if (++lines > kMaxLines) return Fail(where, "the loader reads only the first 200 lines");
+    if (const std::string fault = CheckDefinition(head, line); !fault.empty()) return Fail(where, fault);
     std::string coded;
     if (!Code(line, key, uint32_t(number) * 2654435761u + 1u, coded))
       return Fail(where, "the line cannot be coded (a \"|\" of its own, or a character code above 216)");

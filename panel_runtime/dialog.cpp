@@ -1,0 +1,493 @@
+#include "panel_runtime/dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "panel_runtime/definition_records.h"
+#include "panel_runtime/element_lines.h"
+#include "panel_runtime/record_editor.h"
+#include "panel_runtime/render.h"
+#include "panel_runtime/requester.h"
+#include "platform/basic/inkey.h"
+#include "platform/basic/strings.h"
+#include "platform/basic/val.h"
+#include "toolbox/buttons.h"
+#include "toolbox/filelist.h"
+#include "toolbox/picklist.h"
+#include "toolbox/pointer.h"
+#include "toolbox/textedit.h"
+
+namespace qvx {
+
+namespace {
+
+using enum HotSpotAction;
+
+// In the order the runner tries them; the first of each requester is the
+// close box of its frame, the pickers sit beside the name field.
+constexpr HotSpot kHotSpots[] = {
+    {"fielddef", 50, 71, 58, 74, kLeave},       {"swtchdef", 301, 322, 88, 104, kLeave},
+    {"bbutndef", 269, 291, 56, 73, kLeave},     {"bicbdefs", 264, 285, 46, 62, kLeave},
+    {"funcdefs", 17, 38, 119, 135, kLeave},     {"savefile", 80, 101, 59, 75, kCancel},
+    {"iconpanl", 218, 239, 73, 89, kCancel},    {"bicbdefs", 504, 525, 46, 62, kIconPicker},
+    {"iconpanl", 467, 489, 73, 89, kIconPicker}, {"pcxovlay", 167, 188, 63, 79, kCancel},
+    {"pcxovlay", 447, 468, 63, 79, kPcxPicker}, {"gifovlay", 167, 188, 63, 79, kCancel},
+    {"gifovlay", 447, 468, 63, 79, kGifPicker}, {"audiodef", 186, 207, 85, 101, kCancel},
+    {"audiodef", 463, 485, 85, 101, kModPicker},
+};
+
+// Esc and the pointer in the menu bar band cancel these.
+bool Cancelling(std::string_view name) {
+  return name == "savefile" || name == "iconpanl" || name == "pcxovlay" || name == "gifovlay" || name == "audiodef";
+}
+
+bool DrawnOnly(std::string_view name) { return name == "ribbon" || name == "goodbye"; }
+
+bool OptionOn(std::string_view options, int n) { return options.size() >= size_t(n) && options[size_t(n - 1)] == '1'; }
+
+// The lines of one kind up to the first empty one, at most `bound`; true
+// when every scanned line was filled (the kind then takes no part).
+template <typename Part, typename Read>
+bool ScanLines(const std::vector<std::string>& lines, int bound, Read read, std::vector<Part>& drawn) {
+  drawn.clear();
+  for (int i = 1; i <= bound; ++i) {
+    if (size_t(i) >= lines.size() || lines[size_t(i)].empty()) return false;
+    drawn.push_back(read(lines[size_t(i)]));
+  }
+  return true;
+}
+
+class Dialog {
+ public:
+  Dialog(PanelRuntime& rt, int16_t& result)
+      : rt_(rt), t_(rt.tb), result_(result), name_(rt.tb.field.current_panel_name), editor_(rt, name_, form_) {}
+
+  void Run();
+
+ private:
+  void Redraw();
+  void Scan();
+  void DrawFieldBoxes();
+  void DrawSwitchBoxes();
+  void DrawButtons();
+  void DrawForm();
+  void Prefill();
+
+  void FieldLoop();
+  void NoFieldsPass();
+  void ClickDispatch(bool pressed);
+  void KeyboardSelection();
+  void Mark(const RequesterButton& b, int16_t colour);
+  void Execute(const std::string& command);
+  void Picker(HotSpotAction action);
+  void Place(const std::function<void(PanelRuntime&)>& step);
+  void PlaceIcon();
+  void EmptyEntries(int fields, int switches, int buttons);
+  void Finish();
+
+  bool Field1Counts() const {
+    const std::string& o = form_.fields.front().options;
+    return OptionOn(o, 1) || OptionOn(o, 4) || OptionOn(o, 9);
+  }
+
+  PanelRuntime& rt_;
+  Toolbox& t_;
+  int16_t& result_;
+  const std::string name_;
+  RequesterForm form_;  // the fields and switches that take part
+  std::vector<RequesterField> drawn_fields_;
+  std::vector<RequesterSwitch> drawn_switches_;
+  std::vector<RequesterButton> buttons_;  // drawn
+  size_t active_buttons_ = 0;             // of them, those that answer
+  RecordEditor editor_;
+  bool finished_ = false;
+  int field_ = 1;       // the field loop's field
+  int next_field_ = 0;  // set by a command: the field to go on with
+};
+
+void Dialog::Redraw() {
+  SHOWPANL(rt_, 1);
+  // A requester's own frame is never the designed panel's.
+  t_.field.close_box_x = t_.field.close_box_y = t_.field.help_box_x = t_.field.help_box_y = 0;
+}
+
+void Dialog::Scan() {
+  if (ScanLines(rt_.req_fields, kDialogFieldLines, ReadRequesterField, drawn_fields_)) form_.fields.clear();
+  else form_.fields = drawn_fields_;
+  if (ScanLines(rt_.req_switches, kDialogSwitchLines, ReadRequesterSwitch, drawn_switches_)) form_.switches.clear();
+  else form_.switches = drawn_switches_;
+  active_buttons_ = ScanLines(rt_.req_buttons, kDialogButtonLines, ReadRequesterButton, buttons_) ? 0 : buttons_.size();
+}
+
+void Dialog::DrawFieldBoxes() {
+  MOUSEPTR(t_, 0);
+  for (const RequesterField& f : drawn_fields_) DrawFieldBox(t_, f);
+}
+
+void Dialog::DrawSwitchBoxes() {
+  MOUSEPTR(t_, 0);
+  for (const RequesterSwitch& s : drawn_switches_) DrawSwitchBox(t_, s);
+}
+
+void Dialog::DrawButtons() {
+  MOUSEPTR(t_, 0);
+  for (const RequesterButton& b : buttons_)
+    DRAWBTN(t_, b.number, IntVal(b.command), b.x, b.width, b.y, b.height, b.colour, b.label);
+}
+
+// The values and states the form holds, over boxes drawn empty.
+void Dialog::DrawForm() {
+  for (size_t i = 0; i < form_.fields.size(); ++i) {
+    MOUSEPTR(t_, 0);
+    DrawFieldValue(t_, form_.fields[i], RTRIM(rt_.field_values[i + 1]));
+  }
+  for (size_t i = 0; i < form_.switches.size(); ++i) DrawSwitchState(t_, form_.switches[i], rt_.switch_states[i + 1]);
+}
+
+void Dialog::Prefill() {
+  if (name_ == "savefile") {
+    rt_.switch_states[1] = rt_.link_options[0];
+    rt_.switch_states[2] = rt_.link_options[1];
+    rt_.field_values[1] = rt_.panel_name;
+    rt_.field_values[2] = rt_.panel_header[2];
+  } else if (name_ == "audiodef") {
+    rt_.field_values[1] = rt_.music_name;
+    for (size_t i = 0; i < 3; ++i) rt_.switch_states[i + 1] = rt_.music_flags[i];
+  } else {
+    return;
+  }
+  for (size_t i = 0; i < form_.fields.size(); ++i) rt_.field_values[i + 1] = RTRIM(rt_.field_values[i + 1]);
+  DrawForm();
+}
+
+void Dialog::Run() {
+  Redraw();
+  if (DrawnOnly(name_)) {
+    Finish();
+    return;
+  }
+  Scan();
+  DrawFieldBoxes();
+  DrawSwitchBoxes();
+  DrawButtons();
+  if (name_ != "audiodef") {
+    if (form_.fields.empty()) {
+      while (!finished_) NoFieldsPass();
+      Finish();
+      return;
+    }
+    int length = 0;
+    for (const RequesterField& f : form_.fields) length += f.length;
+    rt_.record_length = int16_t(length + int(form_.switches.size()));
+    editor_.SetUp();
+  }
+  Prefill();
+  FieldLoop();
+  Finish();
+}
+
+void Dialog::FieldLoop() {
+  field_ = 1;
+  while (!finished_) {
+    const int n = int(form_.fields.size());
+    if (field_ < 1 || field_ > n) {
+      NoFieldsPass();
+      field_ = 1;
+      next_field_ = 0;
+      continue;
+    }
+    const RequesterField f = form_.fields[size_t(field_ - 1)];
+    MOUSEPTR(t_, 2);
+    rt_.second_colour = f.colour;
+    std::string text = RTRIM(rt_.field_values[size_t(field_)]);
+    int16_t error = 0, esc = 0, exit_code = 0, function_key = 0;
+    for (;;) {
+      TEXTEDIT(t_, int16_t(f.y + 1), int16_t(f.x + 3), f.length, f.mode, f.options, rt_.second_colour, error, esc,
+               exit_code, function_key, text, "");
+      if (error != 1) break;
+      t_.m.Beep();
+    }
+    if (esc == 1 && Cancelling(name_)) {
+      result_ = 2;
+      return;
+    }
+    if (text != rt_.field_values[size_t(field_)] && (field_ != 1 || Field1Counts())) editor_.MarkChanged();
+    rt_.field_values[size_t(field_)] = RTRIM(text);
+
+    switch (exit_code) {
+      case field_exit::kUp:
+      case field_exit::kShiftTab:
+        field_ = field_ > 1 ? field_ - 1 : n;
+        break;
+      case field_exit::kMouse:
+        ClickDispatch(true);
+        break;
+      case field_exit::kSideArrow:
+        KeyboardSelection();
+        break;
+      case field_exit::kMenuBand:
+        if (Cancelling(name_)) result_ = 2;
+        return;
+      case field_exit::kPanelBar:
+        break;
+      default:  // Enter, a function key, Esc here, Down, Tab
+        ++field_;
+        break;
+    }
+    if (next_field_ != 0) {
+      field_ = next_field_;
+      next_field_ = 0;
+    }
+  }
+}
+
+void Dialog::NoFieldsPass() {
+  ClickDispatch(false);
+  if (finished_) return;
+  const std::string key = t_.m.Inkey();
+  if (key == inkey::kEsc) finished_ = true;
+  else if (key == inkey::kLeft || key == inkey::kRight) KeyboardSelection();
+}
+
+void Dialog::ClickDispatch(bool pressed) {
+  const int16_t click = pressed ? 1 : 0;
+  // Without fields nothing was pressed yet: the hot spots want the left
+  // button down, and switches and buttons their own click.
+  bool down = pressed;
+  if (!pressed) {
+    int16_t buttons = 0;
+    MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
+    down = buttons == 1;
+  }
+  const int16_t x = t_.pointer.x, y = t_.pointer.y;
+  if (down) {
+    for (const HotSpot& h : kHotSpots) {
+      if (h.requester != name_ || !(h.x1 < x && x < h.x2 && h.y1 < y && y < h.y2)) continue;
+      if (h.action == kLeave || h.action == kCancel) {
+        if (h.action == kCancel) result_ = 2;
+        finished_ = true;
+        return;
+      }
+      // The press was the picker's: it reaches no switch or button under
+      // where the list is left.
+      Picker(h.action);
+      return;
+    }
+  }
+
+  for (size_t i = 0; i < form_.switches.size(); ++i) {
+    const RequesterSwitch& s = form_.switches[i];
+    int16_t state = rt_.switch_states[i + 1];
+    const int16_t before = state;
+    CHECKBOX(t_, s.y, s.x, state, s.colour, 7, 0, 12, click);
+    rt_.switch_states[i + 1] = state;
+    if (state == before) continue;
+    editor_.MarkChanged();
+    if (name_ == "pcxovlay" && state == 1 && (i == 0 || i == 1)) rt_.switch_states[i == 0 ? 2 : 1] = 0;
+  }
+  if (name_ == "pcxovlay" || name_ == "gifovlay" || name_ == "audiodef")
+    for (size_t i = 0; i < form_.switches.size(); ++i) {
+      const RequesterSwitch& s = form_.switches[i];
+      CHECKSW(t_, s.y, s.x, rt_.switch_states[i + 1], s.colour, 7, 0, 12, click);
+    }
+
+  for (size_t i = 0; i < active_buttons_; ++i) {
+    const RequesterButton& b = buttons_[i];
+    int16_t hit = 0;
+    BTNHIT(t_, b.y, b.x, int16_t(b.y + b.height), int16_t(b.x + b.width), hit, click);
+    if (hit == 0) continue;
+    if (result_ == 0) editor_.StoreForm(result_);
+    MOUSEPTR(t_, 0);
+    WAITUP(t_);  // one press, one command
+    Execute(b.command);
+    break;
+  }
+  if (pressed) {
+    // That press is dealt with; left held, it would turn a later pointer
+    // that merely rests on a button or a switch into a click.
+    t_.buttons.btnhit_held = t_.buttons.checkbox_held = t_.buttons.checksw_held = 0;
+  }
+}
+
+void Dialog::Mark(const RequesterButton& b, int16_t colour) {
+  Gfx& g = t_.m.gfx;
+  const int x = b.x, y = b.y, x2 = b.x + b.width, y2 = b.y + b.height;
+  MOUSEPTR(t_, 0);
+  g.Line(x - 3, y - 2, x2 + 3, y2 + 2, colour, LineKind::kBox);
+  g.Line(x - 2, y - 1, x2 + 2, y2 + 1, colour, LineKind::kBox);
+  g.Line(x2 + 1, y - 1, x2 + 1, y2 + 1, colour);
+  MOUSEPTR(t_, 2);
+}
+
+void Dialog::KeyboardSelection() {
+  if (active_buttons_ == 0) return;
+  const size_t n = active_buttons_;
+  size_t at = 0;
+  Mark(buttons_[at], 2);
+  for (;;) {
+    const std::string key = t_.m.Inkey();
+    int16_t buttons = 0;
+    MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
+    if (buttons != 0) {
+      Mark(buttons_[at], 8);
+      return;
+    }
+    if (key.empty()) continue;
+    Mark(buttons_[at], 8);
+    if (key == inkey::kRight || key == inkey::kLeft) {
+      at = key == inkey::kRight ? (at + 1) % n : (at + n - 1) % n;
+      Mark(buttons_[at], 2);
+      continue;
+    }
+    if (key == inkey::kEnter) {
+      if (result_ == 0) editor_.StoreForm(result_);
+      MOUSEPTR(t_, 0);
+      Execute(buttons_[at].command);
+    }
+    return;
+  }
+}
+
+void Dialog::Execute(const std::string& c) {
+  if (c == "FILENOTFOUND" || c == "EXIT" || c == "CONTINUE") {
+    finished_ = true;
+  } else if (c == "LOADITUP" || c == "ACCEPT" || c == "SAVEFILE") {
+    result_ = 0;
+    finished_ = true;
+  } else if (c == "CANCELLOAD") {
+    result_ = 9;
+    finished_ = true;
+  } else if (c == "CANCEL") {
+    result_ = 2;
+    finished_ = true;
+  } else if (c == "DSKTOP") {
+    editor_.Top();
+  } else if (c == "DSKBOTM") {
+    editor_.Bottom();
+  } else if (c == "DSKNEXT") {
+    if (editor_.Next()) next_field_ = 1;
+  } else if (c == "DSKPRVS") {
+    if (editor_.Previous()) next_field_ = 1;
+  } else if (c == "DSKKILL") {
+    editor_.Kill();
+  } else if (c == "DBUTPLAC") {
+    Place(rt_.placement.DBUTPLAC);
+  } else if (c == "DFLDPLAC") {
+    Place(rt_.placement.DFLDPLAC);
+  } else if (c == "DSWCPLAC") {
+    Place(rt_.placement.DSWCPLAC);
+  } else if (c == "DICBPLAC") {
+    PlaceIcon();
+  }
+}
+
+void Dialog::Picker(HotSpotAction action) {
+  MOUSEPTR(t_, 0);
+  WAITUP(t_);
+  t_.m.gfx.Pcopy(1, 0);
+  MASKLIST(t_, std::string(PickerMask(action)));
+  std::string list = "newtemp.$$$", mode = "PCOPY";
+  int16_t bottom = 334;
+  PICKLIST(t_, 56, 56, bottom, 9, 1, 4, list, mode, "Valid Entries");
+  if (list != "ABORT" && list != "HELP") rt_.field_values[1] = LEFT(list, 8);
+  t_.m.dos.files.Kill("newtemp.$$$");
+  Redraw();
+  DrawFieldBoxes();
+  DrawSwitchBoxes();
+  DrawButtons();
+  // The form comes back as it stands, the chosen name in field 1.
+  DrawForm();
+  if (action == kIconPicker) next_field_ = field_ + 1;
+}
+
+void Dialog::Place(const std::function<void(PanelRuntime&)>& step) {
+  if (rt_.field_values[2].empty()) return;
+  if (step) step(rt_);
+  Redraw();
+  DrawButtons();
+  DrawSwitchBoxes();
+  editor_.ShowRecord();
+}
+
+void Dialog::EmptyEntries(int fields, int switches, int buttons) {
+  for (int i = 1; i <= fields; ++i) rt_.req_fields[size_t(i)].clear();
+  for (int i = 1; i <= switches; ++i) {
+    rt_.req_switches[size_t(i)].clear();
+    rt_.switch_states[size_t(i)] = 0;
+  }
+  for (int i = 1; i <= buttons; ++i) rt_.req_buttons[size_t(i)].clear();
+}
+
+void Dialog::PlaceIcon() {
+  if (rt_.field_values[2].empty()) return;
+  const std::string& name = rt_.field_values[1];
+  bool missing = name.empty() || name == std::string(8, ' ');
+  if (!missing) {
+    // Opening creates a file that is not there; an empty one is taken away
+    // again. The blanks that fill the name are not part of it for DOS.
+    FileStatements& files = t_.m.dos.files;
+    const std::string file = t_.dirs.icon + RTRIM(name) + ".ICO";
+    const int number = files.FreeFile();
+    uint32_t length = 0;
+    if (number == 0 || files.Open(number, file, FileMode::kRandom, 1) != 0) {
+      missing = true;
+    } else {
+      files.Lof(number, length);
+      files.Close(number);
+      if (length < 1) {
+        missing = true;
+        files.Kill(file);
+      }
+    }
+  }
+  if (!missing) {
+    if (rt_.placement.DRAGICON) rt_.placement.DRAGICON(rt_);
+    const DefinitionList& list = editor_.List();
+    if (list.records && size_t(rt_.record_edited) < list.records->size()) {
+      std::string& record = (*list.records)[size_t(rt_.record_edited)];
+      PutColumns(record, icon_button_columns::kX.first, NumberField(t_.pointer.x, 3));
+      PutColumns(record, icon_button_columns::kY.first, NumberField(t_.pointer.y, 3));
+    }
+    Redraw();
+    DrawButtons();
+    DrawSwitchBoxes();
+    editor_.ShowRecord();
+    return;
+  }
+  EmptyEntries(9, 34, 6);
+  FILENFND(rt_);
+  EmptyEntries(9, 34, 6);
+  t_.field.current_panel_name = "bicbdefs";
+  LOADREQ(rt_);
+  Redraw();
+  Scan();
+  DrawButtons();
+  DrawSwitchBoxes();
+  editor_.ShowRecord();
+}
+
+void Dialog::Finish() {
+  finished_ = true;
+  MOUSEPTR(t_, 0);
+  if (!DrawnOnly(name_)) t_.m.gfx.Pcopy(1, 0);
+}
+
+}  // namespace
+
+std::span<const HotSpot> HotSpots() { return kHotSpots; }
+
+std::string_view PickerMask(HotSpotAction action) {
+  switch (action) {
+    case kModPicker: return "*.MOD";
+    case kPcxPicker: return "*.PCX";
+    case kGifPicker: return "*.GIF";
+    case kIconPicker: return "*.ICO";
+    case kLeave:
+    case kCancel: break;
+  }
+  return "";
+}
+
+void DOPANEL(PanelRuntime& rt, int16_t& result) { Dialog(rt, result).Run(); }
+
+}  // namespace qvx
