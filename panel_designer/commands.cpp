@@ -7,7 +7,6 @@ namespace qvx {
 void OPEN(Designer&) {}
 void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
-void MOVE(Designer&) {}
 void INPCX(Designer&) {}
 void INGIF(Designer&) {}
 void INICO(Designer&) {}
