@@ -16,8 +16,11 @@ namespace qvx {
 namespace {
 
 namespace fs = std::filesystem;
+using editor_rig::kAccept;
 using editor_rig::kEdit;
+using editor_rig::kFile;
 using editor_rig::Pick;
+using editor_rig::Type;
 
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
@@ -115,14 +118,21 @@ TEST_F(StretchMove, BoxesMoveAndStretch) {
       // comes back to where it is wide enough.
       {"a tech box no narrower than 60", Hold(57, 270, 230, 270) + "move 150 270\nwait 6\n", 3,
        "03" "220" "153" "320" "250" "009" "00" "07"},
+      // One already narrower than 60 (from a panel file) is not held in
+      // its stretch: let go, it can be moved.
+      {"a tech box under the minimum", Press(131, 215) + Hold(114, 215, 214, 215), 7,
+       "03" "200" "200" "230" "228" "009" "00" "07"},
       {"a tech box twice in one selection", Hold(57, 270, 37, 270) + Hold(150, 322, 150, 332), 3,
        "03" "220" "040" "330" "250" "009" "00" "07"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunOn(Begin() + c.script + kLeave);
+    RunOn(Begin() + c.script + kLeave, [](Editor& e) {
+      LoadPanel(e);
+      e.rt.elements[size_t(e.rt.element_count++)] = "03" "200" "100" "230" "128" "009" "00" "07";
+    });
     EXPECT_EQ(Line(c.index), c.line);
-    EXPECT_EQ(Count(), 7);
+    EXPECT_EQ(Count(), 8);
   }
 }
 
@@ -239,10 +249,49 @@ TEST_F(StretchMove, CirclesAndSparklers) {
   EXPECT_EQ(Line(4), "NOOP");
   EXPECT_EQ(Count(), 7);
 
+  // Its centre stays in the work area.
+  RunOn(Begin() + Hold(500, 250, 3, 20) + kLeave);
+  EXPECT_EQ(Line(7), "14" "006" "035" "030" "14");
+
+  // With the list full it keeps its place.
+  RunOn(Begin() + Hold(500, 250, 450, 280) + kLeave, [](Editor& e) {
+    e.rt.elements[1] = kCircle;
+    for (int i = 2; i <= 200; ++i) e.rt.elements[size_t(i)] = kLine;
+    e.rt.element_count = 201;
+  });
+  EXPECT_EQ(Line(1), "14" "450" "280" "030" "14");
+  EXPECT_EQ(Count(), 201);
+
   // A click on a sparkler deletes it, and its image with it.
   RunOn(Begin() + Press(560, 100) + kLeave);
   EXPECT_EQ(Line(5), "NOOP");
   EXPECT_EQ(rt().sparklers[2], "");
+}
+
+TEST_F(StretchMove, Icons) {
+  Install({"KWZICON1.ICO", "KWZICON2.ICO"});
+  auto panel = [](Editor& e) {
+    e.rt.elements[1] = "08" "KWZICON1" "250" "200";
+    e.rt.element_count = 2;
+    IconButtonRecord b;
+    b.name = "KWZICON2";
+    b.x = 500, b.y = 100;
+    b.command = "ROCKET";
+    e.rt.icon_buttons[2] = b.Format();
+    e.rt.icon_button_count = 3;
+  };
+  auto at = [](int x, int y) {
+    IconButtonRecord b;
+    b.name = "KWZICON2";
+    b.x = int16_t(x), b.y = int16_t(y);
+    b.command = "ROCKET";
+    return b.Format();
+  };
+  RunOn(Begin() + Hold(220, 270, 120, 290) + Hold(520, 120, 639, 120) + kLeave, panel);
+  EXPECT_EQ(Line(1), "08" "KWZICON1" "270" "100");
+  EXPECT_EQ(rt().icon_buttons[2], at(585, 100)) << "held at the right edge";
+  RunOn(Begin() + Hold(520, 120, 400, 200, "key DEL\nwait 6\n") + kLeave, panel);
+  EXPECT_EQ(rt().icon_buttons[2], "NOOP");
 }
 
 TEST_F(StretchMove, WhatCannotBePicked) {
@@ -281,34 +330,51 @@ TEST_F(StretchMove, WaysOut) {
   EXPECT_EQ(Line(1), kBox);
 }
 
-// The scenario: move a box, stretch a box, move a text and a field,
-// delete the tech box with Del; the lists say exactly that and Refresh
-// Screen draws what Stretch/Move left on the screen.
+// The whole round: move a box, stretch a box, move a text and a field,
+// delete the switch and the tech box with Del. The lists say exactly that,
+// Refresh Screen draws what Stretch/Move left on the screen, and Save and
+// Open keep it.
 TEST_F(StretchMove, Scenario) {
-  for (const char* name : {"twincap2.req", "twincap4.req"})
-    Write(name, test::ReadFile((fs::path(QVX_SUITE_DATA_DIR) / name).string()));
-  const std::string script = Begin() + Hold(150, 125, 250, 165) + Press(400, 330) + Hold(297, 165, 347, 175) +
-                             Press(400, 330) + Hold(320, 203, 220, 253) + Hold(440, 65, 340, 165) +
-                             Hold(150, 270, 160, 280, "shot picked.png\nkey DEL\nwait 6\n") + kLeave +
-                             "move 320 330\nwait 6\nshot moved.png\n" + Pick(kEdit, 5) +
-                             "move 320 330\nwait 6\nshot refreshed.png\n";
-  RunOn(script);
-  const std::vector<std::string> lines = {"02" "140" "200" "190" "350" "004" "15" "00",
-                                          "12" "Hello" "\xBA" "200" "250" "15", "NOOP", kCircle, kSparkler, kLine};
+  Install({"twincap2.req", "twincap4.req", "savefile.REQ", "LOADPANL.REQ", "FILENFND.REQ"});
+  const std::string edits = Begin() + Hold(150, 125, 250, 165) + Press(400, 330) + Hold(297, 165, 347, 175) +
+                            Press(400, 330) + Hold(320, 203, 220, 253) + Hold(440, 65, 340, 165) +
+                            Hold(300, 80, 350, 100, "key DEL\nwait 6\n") +
+                            Hold(150, 270, 160, 280, "shot picked.png\nkey DEL\nwait 6\n") + kLeave +
+                            "move 320 330\nwait 6\nshot moved.png\n";
+  const std::string box = "02" "140" "200" "190" "350" "004" "15" "00", text = "12" "Hello" "\xBA" "200" "250" "15";
+  RunOn(edits + Pick(kEdit, 5) + "move 320 330\nwait 6\nshot refreshed.png\n");
+  const std::vector<std::string> lines = {box, text, "NOOP", kCircle, kSparkler, kLine};
   ASSERT_EQ(Count(), 7);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Line(i), lines[size_t(i - 1)]) << i;
   EXPECT_EQ(rt().fields[2], FieldAt(300, 160));
   EXPECT_EQ(rt().buttons[2], ButtonAt(420, 150, 100, 20));
+  EXPECT_EQ(rt().switches[2], "NOOP");
 
   const PngImage moved = ReadPng((dir_ / "moved.png").string());
   const PngImage refreshed = ReadPng((dir_ / "refreshed.png").string());
   ASSERT_TRUE(moved.error.empty() && refreshed.error.empty());
-  EXPECT_EQ(moved.rgb, refreshed.rgb);
+  EXPECT_TRUE(moved.rgb == refreshed.rgb);
   EXPECT_EQ(moved.At(320, 180), 0xAA0000u) << "the box's new place";
   EXPECT_EQ(moved.At(150, 270), 0x555555u) << "the tech box is gone";
+  EXPECT_EQ(moved.At(300, 80), 0x555555u) << "the switch is gone";
   for (const char* shot : {"picked.png", "moved.png"})
     fs::copy_file(dir_ / shot, fs::temp_directory_path() / (std::string("glyforge-stretch-") + shot),
                   fs::copy_options::overwrite_existing);
+
+  // Saved, then New and Open: the deleted lines and records stay deleted.
+  RunOn(edits + Pick(kFile, 4) + "wait 10\n" + Type("MOVED") + kAccept + Pick(kFile, 1) + Pick(kFile, 3) +
+        "wait 20\nkey ENTER\nwait 20\nmove 320 330\nwait 6\nshot opened.png\n");
+  const std::vector<std::string> kept = {box, text, kCircle, kSparkler, kLine};
+  ASSERT_EQ(Count(), 6);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Line(i), kept[size_t(i - 1)]) << i;
+  EXPECT_EQ(rt().switch_count, 2) << "no switch record";
+  ASSERT_EQ(rt().field_count, 3);
+  EXPECT_EQ(FieldRecord::Parse(rt().fields[2]).x, 300);
+  EXPECT_EQ(FieldRecord::Parse(rt().fields[2]).y, 160);
+  EXPECT_EQ(ButtonRecord::Parse(rt().buttons[2]).x, 420);
+  const PngImage opened = ReadPng((dir_ / "opened.png").string());
+  ASSERT_TRUE(opened.error.empty());
+  EXPECT_TRUE(opened.rgb == moved.rgb) << "Open draws what Stretch/Move left";
 }
 
 }  // namespace
