@@ -37,12 +37,12 @@ int CellTop(const test::PixelAt& shot, int c, int r) { return int(shot(190 + 25 
 
 TEST_F(CodePages, ColourPageHighlightsTheCellUnderThePointerUntilALeftClick) {
   const RunResult& r =
-      Run(Choose(kGraphics, 1) + "move 181 87\nwait 5\nshot a.png\nmove 579 200\nwait 5\nshot b.png\n"
-          "move 190 90\nwait 5\nmove 260 110\nwait 5\nshot c.png\n"
-          "down R\nwait 5\nup R\nwait 5\ndown R\ndown L\nwait 5\nup L\nup R\nwait 5\nshot d.png\n" +
+      Run(Choose(kGraphics, 1) + "move 181 87\nwait 5\nshot tarstour_colours.png\nmove 579 200\nwait 5\nshot tarstour_colours_off.png\n"
+          "move 190 90\nwait 5\nmove 260 110\nwait 5\nshot tarstour_colours_moved.png\n"
+          "down R\nwait 5\nup R\nwait 5\ndown R\ndown L\nwait 5\nup L\nup R\nwait 5\nshot tarstour_colours_clicks.png\n" +
           Click(400, 200) + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
-  const test::PixelAt a = Shot("a.png"), b = Shot("b.png"), c = Shot("c.png"), d = Shot("d.png");
+  const test::PixelAt a = Shot("tarstour_colours.png"), b = Shot("tarstour_colours_off.png"), c = Shot("tarstour_colours_moved.png"), d = Shot("tarstour_colours_clicks.png");
   EXPECT_EQ(CellTop(a, 0, 0), 0) << "(181, 87) highlights cell (0, 0)";
   EXPECT_EQ(a(203, 90), 15) << "its right edge white";
   EXPECT_EQ(CellTop(b, 0, 0), 15) << "off the grid: the outline is normal again";
@@ -63,10 +63,10 @@ TEST_F(CodePages, ColourPageEndsOnEsc) {
 
 TEST_F(CodePages, MenuBarPageEndsOnlyThroughItsExitItem) {
   // The sample bar's titles: MenuBar (53-125), Test1 (125-181), Test2, Test3.
-  const RunResult& r = Run(Choose(kGraphics, 5) + kAway + "shot bar.png\nkey ESC\nwait 5\ntype x\nwait 5\n" +
-                           Click(300, 250) + Choose(150, 2) + kAway + "shot still.png\n" + Choose(80, 7) + kAway);
+  const RunResult& r = Run(Choose(kGraphics, 5) + kAway + "shot tarstour_menubar.png\nkey ESC\nwait 5\ntype x\nwait 5\n" +
+                           Click(300, 250) + Choose(150, 2) + kAway + "shot tarstour_menubar_still.png\n" + Choose(80, 7) + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
-  const test::PixelAt bar = Shot("bar.png"), still = Shot("still.png");
+  const test::PixelAt bar = Shot("tarstour_menubar.png"), still = Shot("tarstour_menubar_still.png");
   EXPECT_NE(test::FirstDifference(bar, test::Page(run_.machine->video), {50, 146, 340, 159}), "")
       << "the sample bar in place of the main one";
   EXPECT_EQ(test::FirstDifference(still, bar, {50, 146, 340, 159}), "") << "a key, a click, another item: still there";
@@ -74,9 +74,9 @@ TEST_F(CodePages, MenuBarPageEndsOnlyThroughItsExitItem) {
 }
 
 TEST_F(CodePages, CapturePageOverpaintsAndRestoresUntilAKey) {
-  const RunResult& r = Run(Choose(kGraphics, 3) + "wait 300\nshot text.png\ntype q\nwait 5\n" + kAway);
+  const RunResult& r = Run(Choose(kGraphics, 3) + "wait 300\nshot tarstour_capture.png\ntype q\nwait 5\n" + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
-  const test::PixelAt text = Shot("text.png");
+  const test::PixelAt text = Shot("tarstour_capture.png");
   int white = 0;
   for (int x = 89; x < 530; ++x) white += text(x, 168) == 15;
   EXPECT_GT(white, 40) << "its first line of text";
@@ -85,9 +85,9 @@ TEST_F(CodePages, CapturePageOverpaintsAndRestoresUntilAKey) {
 }
 
 TEST_F(CodePages, ScrollPageScrollsWindowsAwayUntilAKey) {
-  const RunResult& r = Run(Choose(kGraphics, 2) + "wait 400\nshot moving.png\ntype q\nwait 5\n" + kAway);
+  const RunResult& r = Run(Choose(kGraphics, 2) + "wait 400\nshot tarstour_scroll.png\ntype q\nwait 5\n" + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
-  EXPECT_NE(test::FirstDifference(Shot("moving.png"), test::Page(run_.machine->video)), "")
+  EXPECT_NE(test::FirstDifference(Shot("tarstour_scroll.png"), test::Page(run_.machine->video)), "")
       << "windows on the move";
   EXPECT_EQ(MainScreenDifference(), "") << "each window's place restored from page 1, the text cleared";
 }

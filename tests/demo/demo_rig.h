@@ -65,8 +65,9 @@ class DemoRun : public test::ProgramRun {
   std::string MainScreenDifference() const;
   bool DefaultPalette() const;
 
-  // A shot the script took, as palette indexes.
+  // A shot the script took, as palette indexes; kept where QVX_KEEP_SHOTS says.
   test::PixelAt Shot(const std::string& name) const {
+    test::KeepShot(dir_ / name);
     auto png = std::make_shared<PngImage>(ReadPng(dir_.Path(name)));
     auto at = test::ShotIndexes(*png, run_.machine->video);
     return [png, at](int x, int y) { return at(x, y); };

@@ -17,9 +17,9 @@ using namespace demo_rig;
 class Tarstour : public DemoRun {};
 
 TEST_F(Tarstour, StartsWithTitlePictureWindowBarClockAndMusic) {
-  const RunResult& r = Run(kAway + "shot up.png\n" + kQuit);
+  const RunResult& r = Run(kAway + "shot tarstour_main.png\n" + kQuit);
   EXPECT_EQ(LastLine(r.exit), "exit 0");
-  const test::PixelAt up = Shot("up.png");
+  const test::PixelAt up = Shot("tarstour_main.png");
   // The title picture round the window (its sky at the top, its floor at the foot).
   EXPECT_EQ(up(5, 2), 0);
   EXPECT_NE(up(320, 115), up(320, 5)) << "the horizon";
@@ -52,8 +52,8 @@ TEST_F(Tarstour, MusicPlaysUntilTheCloseBoxEndsTheProgram) {
 // passes through the bar's band; the clock comes back at once, not only
 // when its text next changes.
 TEST_F(Tarstour, TheClockShowsAgainAfterThePointerCrossesTheBar) {
-  Run("move 600 152\nwait 30\nmove 400 250\nwait 1\nshot clock.png\n");
-  const test::PixelAt clock = Shot("clock.png");
+  Run("move 600 152\nwait 30\nmove 400 250\nwait 1\nshot tarstour_clock.png\n");
+  const test::PixelAt clock = Shot("tarstour_clock.png");
   EXPECT_EQ(clock(452, 150), 0) << "10:00:00: the upper right stroke of its 1";
   EXPECT_EQ(clock(500, 150), 8);
 }
@@ -106,11 +106,11 @@ TEST_F(Tarstour, EveryPageOpensAndItsZonesReturnToTheMainScreen) {
       SCOPED_TRACE(std::string(p.keyword) + " zone " + std::to_string(zone));
       const int x = zone == 1 ? p.z1x : p.z2x, y = zone == 1 ? p.z1y : p.z2y;
       // A press held long enough for the field page, whose fields take the first one.
-      const RunResult& r = Run(Choose(p.title_x, p.item) + kAway + "shot page.png\n" + Press(x, y) + kAway +
-                               "shot back.png\n" + kQuit);
+      const std::string shot = std::string("tarstour_") + p.keyword + ".png";
+      const RunResult& r = Run(Choose(p.title_x, p.item) + kAway + "shot " + shot + "\n" + Press(x, y) + kAway + kQuit);
       EXPECT_EQ(LastLine(r.exit), "exit 0") << "the main screen's close box ends the run";
       // The target under zone 2 is a light grey face or panel.
-      EXPECT_EQ(Shot("page.png")(p.bound_x + 3, p.bound_y), 7) << "the page is drawn";
+      EXPECT_EQ(Shot(shot)(p.bound_x + 3, p.bound_y), 7) << "the page is drawn";
       EXPECT_EQ(MainScreenDifference(), "");
       EXPECT_TRUE(DefaultPalette());
     }
@@ -121,18 +121,18 @@ TEST_F(Tarstour, AClickOnAZonesBoundOrOutsideItStaysOnThePage) {
   for (const PageCase& p : kPages) {
     SCOPED_TRACE(p.keyword);
     const RunResult& r = Run(Choose(p.title_x, p.item) + kAway + Press(p.bound_x, p.bound_y) +
-                             Press(p.bound_x - 30 < 5 ? 600 : p.bound_x - 30, 340) + kAway + "shot still.png\n");
+                             Press(p.bound_x - 30 < 5 ? 600 : p.bound_x - 30, 340) + kAway + "shot tarstour_bound.png\n");
     EXPECT_EQ(LastLine(r.exit), "exit script");
-    EXPECT_EQ(Shot("still.png")(p.bound_x + 3, p.bound_y), 7) << "still on the page";
+    EXPECT_EQ(Shot("tarstour_bound.png")(p.bound_x + 3, p.bound_y), 7) << "still on the page";
   }
 }
 
 TEST_F(Tarstour, PicturePagesChainAndOnlyTheThirdRestores) {
-  const RunResult& r = Run(Choose(kMultiMedia, 1) + kAway + "shot p1.png\n" + Click(360, 326) + kAway +
-                           "shot p2.png\n" + Click(60, 65) + kAway + "shot p3.png\nsleep 300\n" +
-                           Click(300, 280) + kAway + "shot back.png\n" + "sleep 300\n");
+  const RunResult& r = Run(Choose(kMultiMedia, 1) + kAway + "shot tarstour_pcxslib1.png\n" + Click(360, 326) + kAway +
+                           "shot tarstour_pcxslib2.png\n" + Click(60, 65) + kAway + "shot tarstour_pcxslib3.png\nsleep 300\n" +
+                           Click(300, 280) + kAway + "shot tarstour_back.png\n" + "sleep 300\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
-  const test::PixelAt p1 = Shot("p1.png"), p2 = Shot("p2.png"), p3 = Shot("p3.png");
+  const test::PixelAt p1 = Shot("tarstour_pcxslib1.png"), p2 = Shot("tarstour_pcxslib2.png"), p3 = Shot("tarstour_pcxslib3.png");
   EXPECT_EQ(p1(361, 326), 7) << "the first page's button";
   EXPECT_EQ(p2(5, 340), 7) << "the second is drawn over the first, whose picture shows round it";
   EXPECT_EQ(p2(58, 310), 7) << "the second page's button";
@@ -217,9 +217,9 @@ TEST_F(Tarstour, APressThatChoosesAnItemDoesNotActOnThePage) {
   // A quick click opens the About menu; the next press on its item chooses
   // it, and the page comes up under a held button.
   const RunResult& r = Run("move 80 152\nwait 3\n" + Click(80, 152) + "sleep 300\nmove 80 169\nwait 3\ndown L\nwait 40\n"
-                           "move 151 60\nwait 40\nup L\nwait 10\n" + kAway + "shot page.png\n");
+                           "move 151 60\nwait 40\nup L\nwait 10\n" + kAway + "shot tarstour_held.png\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
-  EXPECT_EQ(Shot("page.png")(152, 316), 7) << "the About page stays";
+  EXPECT_EQ(Shot("tarstour_held.png")(152, 316), 7) << "the About page stays";
 }
 
 TEST_F(Tarstour, AMissingPageBeepsAndTheMainScreenStays) {
@@ -242,7 +242,7 @@ TEST_F(Tarstour, FieldPageMovesBetweenItsFieldsAndChecksThem) {
                              "type 3a\nwait 8\nkey ENTER\nwait 6\nkey ENTER\nwait 6\n"
                              // Enter in field 5 went to field 1.
                              "type one\nwait 10\nkey TAB\nwait 6\n" +
-                             "shot fields.png\n";
+                             "shot tarstour_fieldlib_typed.png\n";
   const RunResult& r = Run(script);
   EXPECT_EQ(LastLine(r.exit), "exit script");
   const std::array<std::string, 5> want = {"one", "", "", "AB", "12"};
@@ -252,11 +252,11 @@ TEST_F(Tarstour, FieldPageMovesBetweenItsFieldsAndChecksThem) {
 
 TEST_F(Tarstour, FieldPageStartsEmptyEachTime) {
   const RunResult& r = Run(Choose(kInput, 1) + kAway + "type hello\nwait 14\n" + Press(137, 111) + kAway +
-                           Choose(kInput, 1) + kAway + "shot again.png\n");
+                           Choose(kInput, 1) + kAway + "shot tarstour_fieldlib_again.png\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
   for (const std::string& text : tour_->field_texts) EXPECT_EQ(text, "");
   // Field 1's box is empty again: its first cell is the field colour.
-  EXPECT_EQ(Shot("again.png")(333, 133), 1);
+  EXPECT_EQ(Shot("tarstour_fieldlib_again.png")(333, 133), 1);
 }
 
 TEST_F(Tarstour, AClickOutsideTheZonesPutsTheCursorBackIntoTheFirstField) {
