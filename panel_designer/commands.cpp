@@ -4,8 +4,6 @@
 
 namespace qvx {
 
-void OPEN(Designer&) {}
-void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
 void MOVE(Designer&) {}
 void INPCX(Designer&) {}
