@@ -55,25 +55,35 @@ std::string* RecordEdited(PanelRuntime& rt, std::vector<std::string>& list, int1
   return &list[size_t(i)];
 }
 
-// The palette over the requester, then the panel alone again.
-void ChooseColour(Designer& d) {
+// The start of every placement: the palette over the requester, then the
+// panel alone again, the chosen colour into the record and the clean copy
+// the drag draws over. Null when there is no record long enough to place.
+std::string* StartPlacement(Designer& d, std::vector<std::string>& list, int16_t count, RecordColumn colour,
+                            size_t shortest = 0) {
   Toolbox& t = d.tb;
   MOUSEPTR(t, 0);
   PALETTE(d, 75, 75, 0);
   WAITUP(t);
   t.m.gfx.Pcopy(1, 0);
   MOUSEPTR(t, 2);
+  std::string* record = RecordEdited(d.rt, list, count);
+  if (!record || record->size() < shortest) return nullptr;
+  PutNumber(*record, colour, d.current_colour);
+  MOUSEPTR(t, 0);
+  t.m.gfx.Pcopy(0, 1);
+  return record;
 }
 
 using Clamp = std::function<void(int&, int&)>;
 using Draw = std::function<void(int16_t, int16_t)>;
 
 // The item follows the pointer over the clean copy on page 1 until the
-// left button alone is pressed; x and y are its clamped top-left corner.
-// The first pass draws when `draw_at_once`, else only once the clamped
-// position differs from where the pointer started.
-void Drag(Toolbox& t, bool draw_at_once, const Clamp& clamp, const Draw& draw, int16_t& x, int16_t& y) {
-  int16_t last_x = 0, last_y = 0;
+// left button alone is pressed; its clamped top-left corner then goes into
+// the record's position columns. The first pass draws when `draw_at_once`,
+// else only once the clamped position differs from where the pointer started.
+void Drag(Toolbox& t, bool draw_at_once, const Clamp& clamp, const Draw& draw, std::string& record, RecordColumn x_column,
+          RecordColumn y_column) {
+  int16_t x = 0, y = 0, last_x = 0, last_y = 0;
   bool first = true;
   for (;;) {
     int16_t buttons = 0;
@@ -95,6 +105,8 @@ void Drag(Toolbox& t, bool draw_at_once, const Clamp& clamp, const Draw& draw, i
     last_x = x;
     last_y = y;
   }
+  PutNumber(record, x_column, x);
+  PutNumber(record, y_column, y);
   // The press that placed the item must not reach the requester drawn
   // over the panel next.
   WAITUP(t);
@@ -112,21 +124,16 @@ void DBUTPLAC(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
   namespace col = button_columns;
-  ChooseColour(d);
-  std::string* record = RecordEdited(rt, rt.buttons, rt.button_count);
+  std::string* record = StartPlacement(d, rt.buttons, rt.button_count, col::kColour);
   if (!record) return;
-  PutNumber(*record, col::kColour, d.current_colour);
   // A button without a size gets the usual one.
   if (ColumnNumber(*record, col::kWidth) < 1) PutColumns(*record, col::kWidth.first, "150");
   if (ColumnNumber(*record, col::kHeight) < 1) PutColumns(*record, col::kHeight.first, "015");
-  MOUSEPTR(t, 0);
-  t.m.gfx.Pcopy(0, 1);
   const std::string& r = *record;
   auto draw = [&t, &r](int16_t x, int16_t y, const std::string& caption) {
     DRAWBTN(t, 0, 0, x, ColumnNumber(r, col::kWidth), y, ColumnNumber(r, col::kHeight), ColumnNumber(r, col::kColour),
             caption);
   };
-  int16_t x = 0, y = 0;
   Drag(
       t, true,
       [&r](int& px, int& py) {
@@ -136,9 +143,7 @@ void DBUTPLAC(Designer& d) {
         if (px + w > 630) px = 630 - w;
         if (py + h > 338) py = 338 - h;
       },
-      [&draw](int16_t px, int16_t py) { draw(px, py, ""); }, x, y);
-  PutNumber(*record, col::kX, x);
-  PutNumber(*record, col::kY, y);
+      [&draw](int16_t px, int16_t py) { draw(px, py, ""); }, *record, col::kX, col::kY);
   draw(ColumnNumber(r, col::kX), ColumnNumber(r, col::kY), RTRIM(ColumnText(r, col::kLabel)));
   t.m.gfx.Pcopy(0, 1);
 }
@@ -147,15 +152,10 @@ void DFLDPLAC(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
   namespace col = field_columns;
-  ChooseColour(d);
-  std::string* record = RecordEdited(rt, rt.fields, rt.field_count);
-  if (!record || record->size() < 20) return;
-  PutNumber(*record, col::kColour, d.current_colour);
+  std::string* record = StartPlacement(d, rt.fields, rt.field_count, col::kColour, 20);
+  if (!record) return;
   const int width = ColumnNumber(*record, col::kWidth);
   const int16_t code = d.current_colour;
-  MOUSEPTR(t, 0);
-  t.m.gfx.Pcopy(0, 1);
-  int16_t x = 0, y = 0;
   Drag(
       t, false,
       [width](int& px, int& py) {
@@ -167,9 +167,7 @@ void DFLDPLAC(Designer& d) {
       [&t, width, code](int16_t px, int16_t py) {
         SMLPANEL(t, py, px, int16_t(py + 11), int16_t(px + 8 * width + 4), code, 7, 0);
       },
-      x, y);
-  PutNumber(*record, col::kX, x);
-  PutNumber(*record, col::kY, y);
+      *record, col::kX, col::kY);
   t.m.gfx.Pcopy(0, 1);
   MOUSEPTR(t, 0);
   MOUSEPTR(t, 2);
@@ -179,14 +177,9 @@ void DSWCPLAC(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
   namespace col = switch_columns;
-  ChooseColour(d);
-  std::string* record = RecordEdited(rt, rt.switches, rt.switch_count);
+  std::string* record = StartPlacement(d, rt.switches, rt.switch_count, col::kColour);
   if (!record) return;
-  PutNumber(*record, col::kColour, d.current_colour);
   const int16_t code = d.current_colour;
-  MOUSEPTR(t, 0);
-  t.m.gfx.Pcopy(0, 1);
-  int16_t x = 0, y = 0;
   Drag(
       t, false,
       [](int& px, int& py) {
@@ -195,10 +188,8 @@ void DSWCPLAC(Designer& d) {
         if (px + 11 > 634) px = 623;
         if (py + 8 > 341) py = 333;
       },
-      [&t, code](int16_t px, int16_t py) { SMLPANEL(t, py, px, int16_t(py + 8), int16_t(px + 11), code, 7, 0); }, x,
-      y);
-  PutNumber(*record, col::kX, x);
-  PutNumber(*record, col::kY, y);
+      [&t, code](int16_t px, int16_t py) { SMLPANEL(t, py, px, int16_t(py + 8), int16_t(px + 11), code, 7, 0); },
+      *record, col::kX, col::kY);
   t.m.gfx.Pcopy(0, 1);
 }
 
