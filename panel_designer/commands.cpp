@@ -5,7 +5,6 @@
 namespace qvx {
 
 void RUNPANEL(Designer&) {}
-void MOVE(Designer&) {}
 void INPCX(Designer&) {}
 void INGIF(Designer&) {}
 void INICO(Designer&) {}

@@ -29,14 +29,14 @@ inline std::string Drag(int x1, int y1, int x2, int y2) {
          std::to_string(y2) + "\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n";
 }
 
-// Typed text with the polls a field takes to read it all.
+constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
+
+// Typed text with the polls the field takes to read it all.
 inline std::string Type(const std::string& text) {
   return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n";
 }
-// Right arrow to the dialog's first button, then Enter: it accepts.
+// Accepts a dialog from its field: Right leaves the field, Enter accepts.
 inline const std::string kAccept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
-
-constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
 
 class EditorRun : public test::ProgramRun {
  protected:

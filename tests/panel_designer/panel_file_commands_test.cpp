@@ -15,13 +15,13 @@ namespace qvx {
 namespace {
 
 using editor_rig::EditorRun;
+using editor_rig::kAccept;
 using editor_rig::kEdit;
 using editor_rig::kFile;
 using editor_rig::kGraphics;
 using editor_rig::Drag;
 using editor_rig::Pick;
 using editor_rig::Type;
-using editor_rig::kAccept;
 
 constexpr int kNew = 1, kOpen = 3, kSave = 4, kReliefBox = 12;
 
