@@ -9,11 +9,5 @@ void INPCX(Designer&) {}
 void INGIF(Designer&) {}
 void INICO(Designer&) {}
 void INMOD(Designer&) {}
-void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
-void SWCHDEF(Designer&) {}
-void BUTNDEF(Designer&) {}
-void ICBDEFS(Designer&) {}
-void FUNCDEFS(Designer&) {}
-void DRAGICON(Designer&) {}
 
 }  // namespace qvx

@@ -136,12 +136,6 @@ bool DragDefinition(Session& s, bool deletable, Follow follow, Frame frame) {
   }
 }
 
-// Only the columns a drag changes are written: the rest of the record
-// stays as it was, to the letter.
-void PutNumber(std::string& record, RecordColumn c, int value) {
-  PutColumns(record, c.first, NumberField(value, c.width));
-}
-
 enum class Grip { kMove, kTop, kBottom, kLeft, kRight };
 
 // The zone of a button's pick area decides: its strips stretch an edge,
