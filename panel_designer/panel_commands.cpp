@@ -30,17 +30,7 @@ void Stamp(Machine& m, std::string& date, std::string& time) {
   time = m.clock.TimeText();
 }
 
-void EmptyLoadRequester(PanelRuntime& rt) {
-  for (int i = 1; i <= 12; ++i) {
-    rt.req_fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
-  }
-  for (int i = 1; i <= 34; ++i) {
-    rt.req_switches[size_t(i)].clear();
-    rt.switch_states[size_t(i)] = 0;
-  }
-  for (int i = 1; i <= 6; ++i) rt.req_buttons[size_t(i)].clear();
-}
+void EmptyLoadRequester(PanelRuntime& rt) { EmptyRequester(rt, 12, 34, 6); }
 
 // A name as a panel file name takes it: the first 8 characters without
 // trailing blanks, and nothing DOS would read as a path or extension.
@@ -115,16 +105,8 @@ void SAVE(Designer& d) {
     }
   }
   t.m.dos.files.CloseAll();
-  for (int i = 1; i <= 22; ++i) {
-    rt.panel_header[size_t(i)] = rt.field_values[size_t(i)];
-    rt.req_fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
-  }
-  for (int i = 1; i <= 2; ++i) rt.req_buttons[size_t(i)].clear();
-  for (int i = 1; i <= 6; ++i) {
-    rt.req_switches[size_t(i)].clear();
-    rt.switch_states[size_t(i)] = 0;
-  }
+  for (int i = 1; i <= 22; ++i) rt.panel_header[size_t(i)] = rt.field_values[size_t(i)];
+  EmptyRequester(rt, 22, 6, 2);
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);
 }

@@ -58,16 +58,20 @@ void FILENFND(PanelRuntime& rt) {
   rt.field_values[1].clear();
   int16_t result = 0;
   DOPANEL(rt, result);
-  for (size_t i = 1; i <= 12; ++i) {
-    rt.req_fields[i].clear();
-    rt.field_values[i].clear();
-  }
-  for (size_t i = 1; i <= 34; ++i) {
-    rt.req_switches[i].clear();
-    rt.switch_states[i] = 0;
-  }
-  for (size_t i = 1; i <= 6; ++i) rt.req_buttons[i].clear();
+  EmptyRequester(rt, 12, 34, 6);
   MOUSEPTR(t, 0);
+}
+
+void EmptyRequester(PanelRuntime& rt, int fields, int switches, int buttons) {
+  for (int i = 1; i <= fields; ++i) {
+    rt.req_fields[size_t(i)].clear();
+    rt.field_values[size_t(i)].clear();
+  }
+  for (int i = 1; i <= switches; ++i) {
+    rt.req_switches[size_t(i)].clear();
+    rt.switch_states[size_t(i)] = 0;
+  }
+  for (int i = 1; i <= buttons; ++i) rt.req_buttons[size_t(i)].clear();
 }
 
 RequesterField ReadRequesterField(std::string_view line) {

@@ -323,7 +323,9 @@ TEST_F(Placement, EachCommandEmptiesExactlyItsEntries) {
     EXPECT_EQ(rt.switch_states[size_t(c.switches + 1)], 1);
     EXPECT_EQ(rt.req_fields[size_t(c.fields + 2)], "past");
     EXPECT_EQ(rt.req_buttons[size_t(c.buttons + 2)], "past");
-    if (size_t(c.switches + 2) < rt.req_switches.size()) EXPECT_EQ(rt.req_switches[size_t(c.switches + 2)], "past");
+    if (size_t(c.switches + 2) < rt.req_switches.size()) {
+      EXPECT_EQ(rt.req_switches[size_t(c.switches + 2)], "past");
+    }
     EXPECT_EQ(Px(300, 200), 8) << "the panel is back";
   }
 }
