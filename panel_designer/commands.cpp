@@ -8,10 +8,6 @@ void OPEN(Designer&) {}
 void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
 void MOVE(Designer&) {}
-void INPCX(Designer&) {}
-void INGIF(Designer&) {}
-void INICO(Designer&) {}
-void INMOD(Designer&) {}
 void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
 void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}

@@ -7,24 +7,6 @@
 
 namespace qvx {
 
-namespace {
-
-// Empties the requester entries a definition requester used, from 1 up to
-// each bound, whatever the requester file held.
-void EmptyRequester(PanelRuntime& rt, int fields, int switches, int buttons) {
-  for (int i = 1; i <= fields; ++i) {
-    rt.req_fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
-  }
-  for (int i = 1; i <= switches; ++i) {
-    rt.req_switches[size_t(i)].clear();
-    rt.switch_states[size_t(i)] = 0;
-  }
-  for (int i = 1; i <= buttons; ++i) rt.req_buttons[size_t(i)].clear();
-}
-
-}  // namespace
-
 void FIELDDEF(Designer& d) {
   Toolbox& t = d.tb;
   t.field.current_panel_name = "fielddef";
