@@ -97,9 +97,24 @@ bool Keep(Designer& d, const Element& e) {
   return false;
 }
 
-bool On(const PanelRuntime& rt, int n) { return rt.switch_states[size_t(n)] == 1; }
-
 void Hide(Toolbox& t) { MOUSEPTR(t, 0); }
+
+// The picture imports' dialog: the clean page is the screen as it stands.
+// True when it was accepted with a file that is there: `name` as the
+// element keeps it, `file` as the engine takes it.
+bool AskForPicture(Designer& d, const char* requester, const char* extension, std::string& name, std::string& file) {
+  Toolbox& t = d.tb;
+  const ImportRequester r{requester, extension, t.dirs.media, true, 6, 0, true, [&] {
+                            Hide(t);
+                            t.m.gfx.Pcopy(0, 1);
+                          }};
+  int16_t result = 0;
+  if (AskForFile(d, r, name, result) != Asked::kFound || result != 0) return false;
+  file = EngineName(t.dirs.media, name, extension);
+  return true;
+}
+
+bool On(const PanelRuntime& rt, int n) { return rt.switch_states[size_t(n)] == 1; }
 
 }  // namespace
 
@@ -107,14 +122,8 @@ void INPCX(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
   Gfx& g = t.m.gfx;
-  const ImportRequester r{"pcxovlay", ".PCX", t.dirs.media, true, 6, 0, true, [&] {
-                            Hide(t);
-                            g.Pcopy(0, 1);
-                          }};
-  std::string name;
-  int16_t result = 0;
-  if (AskForFile(d, r, name, result) == Asked::kFound && result == 0) {
-    const std::string file = EngineName(t.dirs.media, name, ".PCX");
+  std::string name, file;
+  if (AskForPicture(d, "pcxovlay", ".PCX", name, file)) {
     g.View(kLeft, kTop, kRight, kBottom);
     // An image the engine refused (mode -1 back) is not kept, and the
     // command ends there.
@@ -154,14 +163,8 @@ void INGIF(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
   Gfx& g = t.m.gfx;
-  const ImportRequester r{"gifovlay", ".GIF", t.dirs.media, true, 6, 0, true, [&] {
-                            Hide(t);
-                            g.Pcopy(0, 1);
-                          }};
-  std::string name;
-  int16_t result = 0;
-  if (AskForFile(d, r, name, result) == Asked::kFound && result == 0) {
-    const std::string file = EngineName(t.dirs.media, name, ".GIF");
+  std::string name, file;
+  if (AskForPicture(d, "gifovlay", ".GIF", name, file)) {
     // The decoder takes its work memory from DOS: lend it far heap meanwhile.
     auto decode = [&](int16_t xorg, int16_t yorg, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       t.m.dos.SetMem(-70000);
