@@ -1,6 +1,9 @@
 // The icon reader on arbitrary bytes: the block parser into a guarded
 // buffer, then the whole PUTICON path (a DOS file read through the
-// machine and put on the screen near a corner, where it is clipped).
+// machine and put on the screen near a corner, where it is clipped), in
+// the panel editor's form and in the icon editor's, whose Load and pick
+// list preview read through the same file step; and the writer's file
+// of every block the reader takes reads back as that block.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,9 +29,12 @@ struct Bench {
     config.dos.host_directory = dir.string();
     machine = std::make_unique<qvx::Machine>(host, config);
     t = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kPanelEditor);
+    icon_editor = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kIconEditor);
+    icon_editor->trap.armed = true;
     machine->gfx.Screen(9, 0, 0);
   }
   ~Bench() {
+    icon_editor.reset();
     t.reset();
     machine.reset();
     std::error_code ec;
@@ -38,6 +44,7 @@ struct Bench {
   qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   std::unique_ptr<qvx::Machine> machine;
   std::unique_ptr<qvx::Toolbox> t;
+  std::unique_ptr<qvx::Toolbox> icon_editor;
 };
 
 }  // namespace
@@ -53,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < qvx::kIconHeaderBytes + qvx::kIconBlockBytes || data[0] != 0xFD) std::abort();
     for (size_t i = 0; i < qvx::kIconBlockBytes; ++i)
       if (block[i] != data[qvx::kIconHeaderBytes + i]) std::abort();
+    const std::vector<uint8_t> written = qvx::WriteIconFile(block);
+    qvx::IconBlock again{};
+    if (written.size() != qvx::kIconFileBytes || qvx::ReadIconFile(written, again) != qvx::IconFault::kNone ||
+        again != block)
+      std::abort();
   } else {
     for (uint8_t b : block)
       if (b != kFill) std::abort();
@@ -70,5 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvx::PUTICON(*bench.t, x, 330, "FUZZ");
   // Only a sound icon reaches the screen.
   if (fault != qvx::IconFault::kNone && m.video.Generation() != before) std::abort();
+  const int beeps = m.sound.BeepCount();
+  qvx::PUTICON(*bench.icon_editor, 87, 86, "FUZZ");
+  if (fault != qvx::IconFault::kNone && m.video.Generation() != before) std::abort();
+  // The icon editor's trap beeps at most once for a file it cannot use.
+  if (m.sound.BeepCount() - beeps > (fault == qvx::IconFault::kNone ? 0 : 1)) std::abort();
   return 0;
 }

@@ -4,10 +4,7 @@
 
 namespace qvx {
 
-void OPEN(Designer&) {}
-void SAVE(Designer&) {}
 void RUNPANEL(Designer&) {}
-void MOVE(Designer&) {}
 void PALETTE(Designer&, int16_t, int16_t, int16_t) {}
 void SWCHDEF(Designer&) {}
 void BUTNDEF(Designer&) {}

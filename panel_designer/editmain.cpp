@@ -4,10 +4,12 @@
 
 #include "panel_designer/commands.h"
 #include "panel_designer/designer.h"
+#include "panel_runtime/kit_start.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
+#include "toolbox/marker_file.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
 #include "toolbox/sparkle.h"
@@ -77,27 +79,12 @@ void Print(Toolbox& t, const std::string& text) {
   t.m.gfx.Print(text);
 }
 
-uint32_t QueryKitMemory(Machine& m) {
-  std::array<uint8_t, 8> pack{};
-  pack[0] = kit_function::kMemory;
-  m.dbkit.Call(pack);
-  uint32_t bytes = 0;
-  std::memcpy(&bytes, pack.data() + 4, 4);  // little-endian like the kit
-  return bytes;
-}
-
 // The marker file holds "1" when another program started the editor; it
 // is opened as a one-byte random-access file (which creates a missing one)
 // and deleted through the command interpreter whatever it held.
 bool ReadMarkerFile(Toolbox& t) {
-  FileStatements& files = t.m.dos.files;
   bool one = false;
-  if (files.Open(1, "RUVEVOZI.TMP", FileMode::kRandom, 1) == 0) {
-    uint8_t byte = 0;
-    files.Get(1, 1, {&byte, 1});
-    one = byte == '1';
-    files.Close(1);
-  }
+  ReadMarker(t, "RUVEVOZI.TMP", one);
   t.m.dos.Shell("DEL RUVEVOZI.TMP >nul");
   return one;
 }
@@ -282,23 +269,8 @@ void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
   rt.element_count = 1;
   rt.sparkler_count = 1;
 
-  if (QueryKitMemory(m) < 31000) {
-    m.dos.SetMem(-32000);
-    if (QueryKitMemory(m) < 31000) {
-      Print(t, "Insufficient RAM!");
-      m.Exit(0);
-    }
-  }
-  std::array<uint8_t, 14> init{};
-  init[0] = kit_function::kInit;
-  init[4] = 3;  // the value that follows the status
-  if (const uint16_t status = m.dbkit.Call(init)) {
-    Print(t, STR(int32_t(status)));
-    m.Exit(0);
-  }
-  std::array<uint8_t, 4> exit_pack{};
-  exit_pack[0] = kit_function::kExit;
-  m.dbkit.Call(exit_pack);
+  CheckKitMemory(m, 31000, 32000);
+  StartKit(m);
 
   STOPMOD(t);
   d.marker_flag = ReadMarkerFile(t) ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "panel_runtime/panel_file.h"
 
+#include "panel_runtime/definition_records.h"
 #include "panel_runtime/element_lines.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
@@ -15,10 +16,13 @@ std::string Filled(const std::string& name) { return name.size() >= 8 ? name : n
 
 std::string LastDigit(int16_t v) { return std::string(1, char('0' + (v < 0 ? -v : v) % 10)); }
 
-// Appends the records 2..count-1 of a list, each as `line` makes it.
+// Appends the records 2..count-1 of a list, each as `line` makes it. An
+// empty slot ("NOOP", a deleted definition) has no line: written, it would
+// come back as a record of blanks.
 template <typename Make>
 void Records(std::vector<std::string>& out, const std::vector<std::string>& list, int16_t count, Make line) {
-  for (int i = 2; i < count && i < int(list.size()); ++i) out.push_back(line(list[size_t(i)]));
+  for (int i = 2; i < count && i < int(list.size()); ++i)
+    if (!IsEmptySlot(list[size_t(i)])) out.push_back(line(list[size_t(i)]));
 }
 
 // Raises a count and stores at the new count, while the list has room.

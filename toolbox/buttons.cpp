@@ -70,12 +70,9 @@ void Trapped(Toolbox& t, uint16_t error) {
       t.trap.error_flag = 0;
       break;
     }
-    case Variant::kIconEditor: {
-      const int16_t kept = t.trap.error_flag;
+    case Variant::kIconEditor:
       FILETRAP(t, error);
-      t.trap.error_flag = kept;
       break;
-    }
     case Variant::kDemo:
     case Variant::kPointerEditor:
       break;  // no trap armed
@@ -234,6 +231,28 @@ IconFault LoadIcon(Toolbox& t, const std::string& file_name, IconBlock& block, u
   dos.Close(handle);
   bytes.resize(total);
   return ReadIconFile(bytes, block);
+}
+
+uint16_t SaveIcon(Toolbox& t, const std::string& file_name, std::span<const uint8_t> file_bytes) {
+  Dos& dos = t.m.dos;
+  if (const NameFault fault = dos.CheckName(file_name, false); fault != NameFault::kNone)
+    return Dos::NameFaultError(fault);
+  // Written aside first, so that a failed write cannot cost the old icon.
+  static constexpr const char* kAside = "ICONSAVE.$$$";
+  uint16_t handle = 0;
+  if (const uint16_t e = dos.Create(kAside, 0, handle)) return e;
+  uint32_t put = 0;
+  uint16_t e = dos.Write(handle, file_bytes, put);
+  const uint16_t closed = dos.Close(handle);
+  if (e == 0) e = closed;
+  if (e == 0 && put != file_bytes.size()) e = dos_error::kAccessDenied;  // the disk is full
+  if (e == 0) {
+    e = dos.Delete(file_name);
+    if (e == dos_error::kFileNotFound) e = 0;
+  }
+  if (e == 0) e = dos.Rename(kAside, file_name);
+  if (e != 0) dos.Delete(kAside);
+  return e;
 }
 
 void PUTICON(Toolbox& t, int16_t x, int16_t y, const std::string& name) {

@@ -6,6 +6,7 @@
 // 2 right did. Click: 1 or 2 when a left or right click has just completed
 // inside; given in as 1 or 2 it means a click was already recognised.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "toolbox/picture/icon_file.h"
@@ -55,6 +56,12 @@ void PUTICON(Toolbox& t, int16_t x, int16_t y, const std::string& name);
 // (kMissing: no such file). `dos_error` receives the run-time
 // error of a name or open that failed, else 0.
 IconFault LoadIcon(Toolbox& t, const std::string& file_name, IconBlock& block, uint16_t& dos_error);
+// Writes the bytes of an icon file (WriteIconFile) as `file_name`. A file
+// of that name is replaced only once the new one is whole: a name DOS
+// refuses (a wildcard, not 8.3, a device), a file that cannot be made or a
+// disk that takes fewer bytes leave an earlier file as it was. 0 or DOS's
+// error code.
+uint16_t SaveIcon(Toolbox& t, const std::string& file_name, std::span<const uint8_t> file_bytes);
 
 // Look-up list files keep their lines shifted up by this many codes.
 constexpr int kCodingShift = 3;

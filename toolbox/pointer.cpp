@@ -11,16 +11,6 @@ namespace qvx {
 
 namespace {
 
-// Installs a pointer block (hot spot in bytes 1-2, masks from byte 3) and shows it.
-void ShowBlock(Toolbox& t, const std::string& block) {
-  std::string b = block;
-  b.resize(66, '\0');
-  int16_t ax = 9, bx = int16_t(uint8_t(b[0])), cx = int16_t(uint8_t(b[1])), dx = 2;
-  MOUSCALL(t, ax, bx, cx, dx, {reinterpret_cast<const uint8_t*>(b.data()), b.size()});
-  int16_t a1 = 1, b1 = 0, c1 = 0, d1 = 0;
-  MOUSCALL(t, a1, b1, c1, d1);
-}
-
 void Hide(Toolbox& t) {
   int16_t ax = 2, bx = 0, cx = 0, dx = 0;
   MOUSCALL(t, ax, bx, cx, dx);
@@ -36,13 +26,6 @@ constexpr std::array<uint16_t, 32> kBusy = {
     0x8561, 0x8AB1, 0x8001, 0x8001, 0x8FF1, 0x0000, 0x2004, 0x2FF4, 0x2814, 0x2814, 0x2564,
     0x22C4, 0x2184, 0x2184, 0x22C4, 0x2564, 0x2EB4, 0x2FF4, 0x2FF4, 0x2004, 0x0000};
 
-std::string ImageOf(const std::array<uint16_t, 32>& words) {
-  std::string image;
-  for (uint16_t w : words)
-    for (int bit = 15; bit >= 0; --bit) image.push_back((w >> bit) & 1 ? '1' : '0');
-  return image;
-}
-
 std::string Framed(const std::string& text, int blanks) {
   std::string inner(size_t(blanks), ' ');
   inner += text;
@@ -51,6 +34,22 @@ std::string Framed(const std::string& text, int blanks) {
 }
 
 }  // namespace
+
+std::string PointerImageOfRows(const std::array<uint16_t, 32>& rows) {
+  std::string image;
+  for (uint16_t w : rows)
+    for (int bit = 15; bit >= 0; --bit) image.push_back((w >> bit) & 1 ? '1' : '0');
+  return image;
+}
+
+void ShowPointerBlock(Toolbox& t, const std::string& block) {
+  std::string b = block;
+  b.resize(66, '\0');
+  int16_t ax = 9, bx = int16_t(uint8_t(b[0])), cx = int16_t(uint8_t(b[1])), dx = 2;
+  MOUSCALL(t, ax, bx, cx, dx, {reinterpret_cast<const uint8_t*>(b.data()), b.size()});
+  int16_t a1 = 1, b1 = 0, c1 = 0, d1 = 0;
+  MOUSCALL(t, a1, b1, c1, d1);
+}
 
 void MOUSCALL(Toolbox& t, int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx, std::span<const uint8_t> data) {
   Regs r;
@@ -83,15 +82,15 @@ void WAITUP(Toolbox& t) {
 void MOUSEPTR(Toolbox& t, int16_t mode) {
   const int16_t c = t.pointer.mode;
   if (mode == 0 && c != 0) Hide(t);
-  if (mode == 2 && c != 2) ShowBlock(t, t.pointer.shapes[1]);
-  if (mode == 3 && c != 3) ShowBlock(t, t.pointer.shapes[2]);
+  if (mode == 2 && c != 2) ShowPointerBlock(t, t.pointer.shapes[1]);
+  if (mode == 3 && c != 3) ShowPointerBlock(t, t.pointer.shapes[2]);
   t.pointer.mode = mode;
 }
 
 void PTRSTATE(Toolbox& t, int16_t n) {
   const int16_t s = t.pointer.switch_state;
   if (n == 0 && s != 0) Hide(t);
-  if (n == 1 && s != 1) ShowBlock(t, t.pointer.kept_record);
+  if (n == 1 && s != 1) ShowPointerBlock(t, t.pointer.kept_record);
   t.pointer.switch_state = n;
 }
 
@@ -141,19 +140,20 @@ void SETPTR(const std::string& image, int16_t hot_x, int16_t hot_y, std::string&
 }
 
 void PTRARROW(std::string& image, int16_t& hot_x, int16_t& hot_y) {
-  image = ImageOf(kArrow);
+  image = PointerImageOfRows(kArrow);
   hot_x = 3;
   hot_y = 2;
 }
 
 void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y) {
-  image = ImageOf(kBusy);
+  image = PointerImageOfRows(kBusy);
   hot_x = 7;
   hot_y = 7;
 }
 
 void MouseSetUp(Toolbox& t) {
-  for (int i = t.variant == Variant::kPointerEditor ? 2 : 1; i > 0; --i) {
+  const bool twice = t.variant == Variant::kPointerEditor || t.variant == Variant::kIconEditor;
+  for (int i = twice ? 2 : 1; i > 0; --i) {
     int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     MOUSCALL(t, ax, bx, cx, dx);
   }

@@ -1,5 +1,6 @@
 #pragma once
 // Mouse access, pointer shapes and the mouse-driver presence test.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,9 @@ namespace qvx {
 // addresses (the program's data segment).
 void MOUSCALL(Toolbox& t, int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx,
               std::span<const uint8_t> data = {});
+// Driver function 9 with a pointer block (hot spot in bytes 1-2, masks
+// from byte 3; a shorter block reads as zero bytes), then function 1.
+void ShowPointerBlock(Toolbox& t, const std::string& block);
 void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons);
 void WAITUP(Toolbox& t);
 
@@ -30,13 +34,16 @@ void RestorePointerState(Toolbox& t);
 // click; a tool for trying out a driver, called by no program.
 void PTRWATCH(Toolbox& t);
 
+// A pointer image of 512 characters "1"/"0" from its 32 mask words
+// (screen mask rows 0-15, then cursor mask rows 0-15; bit 15 leftmost).
+std::string PointerImageOfRows(const std::array<uint16_t, 32>& rows);
 void SETPTR(const std::string& image, int16_t hot_x, int16_t hot_y, std::string& block);
 uint16_t BITROW(const std::string& row);
 void PTRARROW(std::string& image, int16_t& hot_x, int16_t& hot_y);
 void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y);
 
 // The mouse set-up after the presence test: driver reset (twice in the
-// pointer editor), then the ranges 0-640 and 0-350, one beyond the screen.
+// icon and pointer editors), then the ranges 0-640 and 0-350, one beyond the screen.
 void MouseSetUp(Toolbox& t);
 // Fills the pointer shape table at start-up: the busy pointer into slot 2,
 // shown while the start-up goes on, and the arrow into slot 1.

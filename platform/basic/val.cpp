@@ -74,4 +74,11 @@ int16_t CINT(double value) {
   return int16_t(std::nearbyint(value));  // the default rounding: halves to even
 }
 
+int32_t CLNG(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return int32_t(std::nearbyint(value));
+}
+
 }  // namespace qvx

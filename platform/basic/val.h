@@ -14,6 +14,8 @@ double VAL(std::string_view text);
 // A value stored into an integer: to the nearest, halves to even. Beyond
 // the 16-bit range the run-time would stop with an overflow; we saturate.
 int16_t CINT(double value);
+// The same into a long (32-bit) integer, as CLNG and a store into a long do.
+int32_t CLNG(double value);
 
 // CINT(VAL(text)).
 inline int16_t IntVal(std::string_view text) { return CINT(VAL(text)); }

@@ -14,15 +14,8 @@ namespace {
 
 using editor_rig::kEdit;
 using editor_rig::kGraphics;
+using editor_rig::Drag;
 using editor_rig::Pick;
-
-// A press without movement does not anchor: press one pixel off, move onto
-// the first corner, drag to the second, release.
-std::string Drag(int x1, int y1, int x2, int y2) {
-  return "move " + std::to_string(x1 - 1) + " " + std::to_string(y1 - 1) + "\nwait 2\ndown L\nwait 2\nmove " +
-         std::to_string(x1) + " " + std::to_string(y1) + "\nwait 2\nmove " + std::to_string(x2) + " " +
-         std::to_string(y2) + "\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n";
-}
 
 class Drawing : public editor_rig::EditorRun {};
 

@@ -21,7 +21,22 @@ inline std::string Pick(int title_x, int item) {
   return "move " + std::to_string(title_x) + " 23\nwait 3\ndown L\nwait 300\nmove " + std::to_string(title_x) + " " +
          std::to_string(10 * item + 30) + "\nwait 3\nup L\nwait 3\n";
 }
+// A press without movement does not anchor: press one pixel off, move onto
+// the first corner, drag to the second, release.
+inline std::string Drag(int x1, int y1, int x2, int y2) {
+  return "move " + std::to_string(x1 - 1) + " " + std::to_string(y1 - 1) + "\nwait 2\ndown L\nwait 2\nmove " +
+         std::to_string(x1) + " " + std::to_string(y1) + "\nwait 2\nmove " + std::to_string(x2) + " " +
+         std::to_string(y2) + "\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n";
+}
+
 constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
+
+// Typed text with the polls the field takes to read it all.
+inline std::string Type(const std::string& text) {
+  return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n";
+}
+// Accepts a dialog from its field: Right leaves the field, Enter accepts.
+inline const std::string kAccept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
 
 class EditorRun : public test::ProgramRun {
  protected:

@@ -98,6 +98,18 @@ TEST_F(MenuBarEditor, DefinesTwoMenusAndDrawsTheBarAlongThePanel) {
   EXPECT_EQ(Bar(), defined);
 }
 
+TEST_F(MenuBarEditor, SaveAndOpenKeepTheBar) {
+  Install({"savefile.REQ", "LOADPANL.REQ", "FILENFND.REQ"});
+  const std::string accept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
+  RunOn("", Open() + Fields({"File", "Quit", "quit"}) + Click(kComplete) + Pick(editor_rig::kFile, 4) +
+                "wait 10\ntype MENUS\nwait 20\n" + accept + Pick(editor_rig::kFile, 1) + Pick(editor_rig::kFile, 3) +
+                "wait 20\nkey ENTER\nwait 20\nmove 300 330\nwait 5\n");
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  EXPECT_NE(Read("MENUS.PAN").find("\r\n54" T_ "File" I_ "Quit" K_ "QUIT\r\n"), std::string::npos);
+  EXPECT_EQ(Bar(), T_ "File" I_ "Quit" K_ "QUIT");
+  EXPECT_EQ(Px(300, 200), 1) << "the opened panel drawn";
+}
+
 TEST_F(MenuBarEditor, EndingTheDialog) {
   const std::string old = T_ "Old" I_ "Item" K_ "KW";
   struct Case {

@@ -234,7 +234,9 @@ TEST(InstalledRequesters, HotSpotsLieOnTheirBoxes) {
     }
     // A dialog without hot spots draws no close box that would not answer;
     // the drawn-only splashes may.
-    if (spots == 0 && l.definition_lines > 0) EXPECT_TRUE(closes.empty());
+    if (spots == 0 && l.definition_lines > 0) {
+      EXPECT_TRUE(closes.empty());
+    }
   }
 }
 
@@ -282,8 +284,9 @@ TEST(InstalledRequesters, PartsDoNotOverlap) {
       EXPECT_TRUE(texts[i].box.Inside(frame)) << Show(texts[i].box);
       for (const Box& p : parts) EXPECT_FALSE(texts[i].box.Overlaps(p)) << Show(texts[i].box) << " and " << Show(p);
       for (size_t j = i + 1; j < texts.size(); ++j)
-        if (texts[i].text != texts[j].text)  // a shadow goes under its own text
+        if (texts[i].text != texts[j].text) {  // a shadow goes under its own text
           EXPECT_FALSE(texts[i].box.Overlaps(texts[j].box)) << Show(texts[i].box) << " and " << Show(texts[j].box);
+        }
     }
   }
 }

@@ -90,6 +90,11 @@ TEST(Basic, ValAndCint) {
     EXPECT_DOUBLE_EQ(VAL(c.text), c.val) << c.text;
     EXPECT_EQ(IntVal(c.text), c.cint) << c.text;
   }
+  // The long form: seconds since midnight do not fit 16 bits.
+  EXPECT_EQ(CLNG(36002.5), 36002);
+  EXPECT_EQ(CLNG(36003.5), 36004);
+  EXPECT_EQ(CLNG(-1.5), -2);
+  EXPECT_EQ(CLNG(1e12), 2147483647);
 }
 
 TEST(Basic, KeyStrings) {

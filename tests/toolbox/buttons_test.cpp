@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -239,7 +240,7 @@ TEST(ToolboxButtons, ChecksStateZeroWipesTheMark) {
 // ---------------------------------------------------------------- icons
 
 // An icon as the icon editor saves it: a picture at (87, 86), its GET
-// block as a memory image, and 7 bytes after the image.
+// block and 7 bytes after it in the buffer, as a memory image.
 std::vector<uint8_t> IconFile(Rig& painter) {
   Gfx& g = painter.m().gfx;
   g.Line(87, 86, 136, 125, 3, LineKind::kFilledBox);
@@ -251,7 +252,6 @@ std::vector<uint8_t> IconFile(Rig& painter) {
   EXPECT_EQ(block.size(), kIconBlockBytes);
   block.resize(kIconImageLength + 7, 0x55);
   std::vector<uint8_t> file = WriteMemoryImage(0x2000, 0, std::span<const uint8_t>(block).first(kIconImageLength));
-  file.insert(file.end(), 7, 0xEE);
   EXPECT_EQ(file.size(), kIconFileBytes);
   return file;
 }
@@ -372,6 +372,62 @@ TEST(ToolboxButtons, PuticonNamesThatDrawNothing) {
     EXPECT_EQ(!ScreenBlank(r), c.drawn);
   }
   EXPECT_EQ(dir.Names().size(), 1u);
+}
+
+TEST(ToolboxButtons, IconFileWriterLaysOutTheHeaderAndRoundTrips) {
+  Rig painter;
+  const std::vector<uint8_t> made = IconFile(painter);
+  std::vector<uint8_t> image(made.begin() + kIconHeaderBytes, made.begin() + kIconHeaderBytes + kIconImageLength);
+  const std::vector<uint8_t> file = WriteIconFile(image, 0x2000, 0);
+  ASSERT_EQ(file.size(), 1138u);
+  const std::vector<uint8_t> head(file.begin(), file.begin() + 11);
+  EXPECT_EQ(head, (std::vector<uint8_t>{0xFD, 0x00, 0x20, 0x00, 0x00, 0x6B, 0x04, 0x32, 0x00, 0x28, 0x00}));
+  // The image bytes as given, and what the reader makes of them.
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), file.begin() + kIconHeaderBytes));
+  IconBlock block{};
+  ASSERT_EQ(ReadIconFile(file, block), IconFault::kNone);
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), image.begin()));
+  // A bare block gets zero bytes after it.
+  const std::vector<uint8_t> bare = WriteIconFile(block);
+  ASSERT_EQ(bare.size(), 1138u);
+  for (size_t i = kIconHeaderBytes + kIconBlockBytes; i < bare.size(); ++i) EXPECT_EQ(bare[i], 0) << i;
+}
+
+TEST(ToolboxButtons, SaveIconReplacesAFileOnlyWithAWholeOne) {
+  test::ScratchDir dir;
+  Rig painter;
+  const std::vector<uint8_t> icon = IconFile(painter);
+  const std::string old = "the earlier icon";
+  struct Case {
+    const char* label;
+    std::string name;
+    int disk_errors;  // transfers that fail
+    bool saved;
+  } cases[] = {
+      {"a plain name", "NEW.ico", 0, true},
+      {"over an earlier file", "OLD.ICO", 0, true},
+      {"a disk that fails the write", "OLD.ICO", 1, false},
+      {"a wildcard", "*.ico", 0, false},
+      {"not 8.3", "NAME.TXT.ico", 0, false},
+      {"a device", "CON.ico", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir.Write("OLD.ICO", old);
+    Rig r(Variant::kIconEditor, {}, dir.Config());
+    if (c.disk_errors) r.m().dos.SimulateDiskError(critical_code::kWriteFault, c.disk_errors);
+    const uint16_t error = SaveIcon(r.t(), c.name, icon);
+    EXPECT_EQ(error == 0, c.saved) << error;
+    if (c.saved) {
+      EXPECT_EQ(dir.Read(c.name), std::string(icon.begin(), icon.end()));
+    }
+    if (!c.saved || c.name != "OLD.ICO") {
+      EXPECT_EQ(dir.Read("OLD.ICO"), old);
+    }
+    EXPECT_FALSE(dir.Exists("ICONSAVE.$$$"));
+    if (dir.Exists("NEW.ico")) fs::remove(dir / dir.Host("NEW.ico"));
+    EXPECT_EQ(dir.Names().size(), 1u);
+  }
 }
 
 TEST(ToolboxButtons, PuticonBadNameGoesToTheTrap) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dos/memimage.h"
+
 namespace qvx {
 
 namespace {
@@ -32,6 +34,12 @@ IconFault ReadIconFile(std::span<const uint8_t> file, IconBlock& block) {
   if (file.size() < kIconHeaderBytes + kIconBlockBytes) return IconFault::kShort;
   std::copy_n(file.begin() + kIconHeaderBytes, kIconBlockBytes, block.begin());
   return IconFault::kNone;
+}
+
+std::vector<uint8_t> WriteIconFile(std::span<const uint8_t> image, uint16_t segment, uint16_t offset) {
+  std::vector<uint8_t> bytes(kIconImageLength, 0);
+  std::copy_n(image.begin(), std::min(image.size(), bytes.size()), bytes.begin());
+  return WriteMemoryImage(segment, offset, bytes);
 }
 
 }  // namespace qvx

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace qvx {
 
@@ -23,7 +24,7 @@ constexpr uint16_t kIconWidth = 50, kIconHeight = 40;
 constexpr size_t kIconHeaderBytes = 7;
 constexpr uint16_t kIconImageLength = 1131;    // what the header's length word holds
 constexpr size_t kIconBlockBytes = 4 + 1120;   // the GET block PUT needs
-constexpr size_t kIconFileBytes = kIconHeaderBytes + kIconImageLength + 7;  // 1138, as written
+constexpr size_t kIconFileBytes = kIconHeaderBytes + kIconImageLength;  // 1138, as written
 
 using IconBlock = std::array<uint8_t, kIconBlockBytes>;
 
@@ -43,5 +44,11 @@ const char* IconFaultName(IconFault fault);
 // left as it was unless the result is kNone. Bytes after the block are
 // ignored, so a reader needs at most kIconFileBytes of a file.
 IconFault ReadIconFile(std::span<const uint8_t> file, IconBlock& block);
+
+// The icon file of an image as the writer's buffer holds it: the header
+// (FDh, the buffer's segment and offset, 1131) and the buffer's first 1131
+// bytes, the block and what follows it (zero bytes where `image` is
+// shorter): kIconFileBytes.
+std::vector<uint8_t> WriteIconFile(std::span<const uint8_t> image, uint16_t segment = 0, uint16_t offset = 0);
 
 }  // namespace qvx

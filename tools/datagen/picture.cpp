@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "toolbox/picture/icon_file.h"
+
 namespace qvx::datagen {
 
 namespace {
@@ -129,15 +131,7 @@ std::vector<uint8_t> GetBlock(const Picture& p) {
   return b;
 }
 
-std::vector<uint8_t> IconFile(const Picture& p) {
-  constexpr uint16_t kImageBytes = 1131, kSegment = 0xA000, kOffset = 0;
-  std::vector<uint8_t> f = {0xFD, uint8_t(kSegment), uint8_t(kSegment >> 8), uint8_t(kOffset),
-                            uint8_t(kOffset >> 8), uint8_t(kImageBytes), uint8_t(kImageBytes >> 8)};
-  const std::vector<uint8_t> block = GetBlock(p);
-  f.insert(f.end(), block.begin(), block.end());
-  f.resize(7 + kImageBytes, 0);  // what followed the image in the writer's buffer
-  return f;
-}
+std::vector<uint8_t> IconFile(const Picture& p) { return WriteIconFile(GetBlock(p), 0xA000, 0); }
 
 std::string SparkleFile(const Picture& p) {
   constexpr int kCols = 16, kRows = 21;
