@@ -23,7 +23,10 @@ namespace {
 
 using editor_rig::kEdit;
 using editor_rig::kImport;
+using editor_rig::kAccept;
+using editor_rig::kFile;
 using editor_rig::Pick;
+using editor_rig::Type;
 
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 std::string Click(int x, int y, int wait = 10) { return "click " + At(x, y) + "\nwait " + std::to_string(wait) + "\n"; }
@@ -31,7 +34,6 @@ std::string Click(int x, int y, int wait = 10) { return "click " + At(x, y) + "\
 // The Import menu's items, and what its requesters hold.
 constexpr int kPcx = 1, kGif = 2, kIco = 3, kMod = 5;
 std::string Open(int item) { return Pick(kImport, item) + "wait 60\n"; }
-std::string Type(const std::string& name) { return "type " + name + "\nwait 20\n"; }
 // "pcxovlay" and "gifovlay": switch 1 whole work area, 2 chosen rectangle.
 std::string PictureSwitch(int n) { return Click(191, 97 + 16 * (n - 1)); }
 const std::string kImportButton = Click(245, 149, 40);
@@ -68,8 +70,8 @@ std::vector<uint8_t> WidePcx() {
 class Imports : public editor_rig::EditorRun {
  protected:
   void SetUp() override {
-    Install({"pcxovlay.REQ", "gifovlay.REQ", "iconpanl.REQ", "audiodef.REQ", "FILENFND.REQ", "HARBOUR.PCX",
-             "STARMAP.GIF", "Quorzone.MOD", "KWZICON1.ICO"});
+    Install({"pcxovlay.REQ", "gifovlay.REQ", "iconpanl.REQ", "audiodef.REQ", "FILENFND.REQ", "savefile.REQ",
+             "LOADPANL.REQ", "HARBOUR.PCX", "STARMAP.GIF", "Quorzone.MOD", "KWZICON1.ICO"});
   }
 
   void ExpectRequesterEmptied(int fields, int switches, int buttons) {
@@ -318,6 +320,33 @@ TEST_F(Imports, TheTunePlaysInTheWorkAreaUntilTheMenuBar) {
     if (visit) EXPECT_LT(loudest(tail, pcm.size()), 100) << "silent after the visit";
     else EXPECT_GT(loudest(tail, pcm.size()), 2000) << "still playing";
   }
+}
+
+// One of each kind, saved, a new panel, and opened again: the four lines
+// come back, the panel is drawn as Refresh Screen drew it, and its tune plays.
+TEST_F(Imports, SaveAndOpenKeepTheFourLines) {
+  const std::string imports = Open(kPcx) + Type("HARBOUR") + PictureSwitch(1) + kImportButton + kAway +
+                              Open(kGif) + Type("STARMAP") + PictureSwitch(2) + kImportButton +
+                              Band(400, 60, 600, 200) + "move 590 190\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" +
+                              kAway + Open(kIco) + Type("KWZICON1") + kPlaceIcon +
+                              "move 450 250\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" + kAway + Open(kMod) +
+                              Type("QUORZONE") + TuneSwitch(2) + kAcceptTune + kAway;
+  const std::string refresh = Pick(kEdit, 5) + "move 320 330\nwait 6\nshot refreshed.png\n";
+  Run(imports + refresh + Pick(kFile, 4) + "wait 10\n" + Type("IMPORTS") + kAccept + Pick(kFile, 1) +
+      Pick(kFile, 3) + "wait 20\nkey ENTER\nwait 20\nmove 320 330\nwait 6\nshot opened.png\n");
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  ASSERT_EQ(Count(), 5);
+  EXPECT_EQ(Line(1), "09HARBOUR 006035325234+006+0353");
+  EXPECT_EQ(Line(2), "10STARMAP 400060600200+390+0500");
+  EXPECT_EQ(Line(3).substr(0, 10), "08KWZICON1");
+  EXPECT_EQ(Line(4), "11QUORZONE010");
+  EXPECT_NE(Read("IMPORTS.PAN").find(Line(2)), std::string::npos);
+  const PngImage refreshed = ReadPng(dir_.Path("refreshed.png")), opened = ReadPng(dir_.Path("opened.png"));
+  ASSERT_TRUE(refreshed.error.empty() && opened.error.empty());
+  EXPECT_TRUE(opened.rgb == refreshed.rgb) << "Open draws what the imports made";
+  EXPECT_EQ(opened.At(20, 200), refreshed.At(20, 200));
+  EXPECT_NE(opened.At(20, 200), 0x555555u) << "the harbour picture";
+  EXPECT_EQ(MODPLAYQ(editor().t), -1) << "the opened panel's tune plays";
 }
 
 }  // namespace
