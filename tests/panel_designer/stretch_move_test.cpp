@@ -357,9 +357,7 @@ TEST_F(StretchMove, Scenario) {
   EXPECT_EQ(moved.At(320, 180), 0xAA0000u) << "the box's new place";
   EXPECT_EQ(moved.At(150, 270), 0x555555u) << "the tech box is gone";
   EXPECT_EQ(moved.At(300, 80), 0x555555u) << "the switch is gone";
-  for (const char* shot : {"picked.png", "moved.png"})
-    fs::copy_file(dir_ / shot, fs::temp_directory_path() / (std::string("glyforge-stretch-") + shot),
-                  fs::copy_options::overwrite_existing);
+  for (const char* shot : {"picked.png", "moved.png"}) test::KeepShot(dir_ / shot);
 
   // Saved, then New and Open: the deleted lines and records stay deleted.
   RunOn(edits + Pick(kFile, 4) + "wait 10\n" + Type("MOVED") + kAccept + Pick(kFile, 1) + Pick(kFile, 3) +
