@@ -5,9 +5,5 @@
 namespace qvx {
 
 void RUNPANEL(Designer&) {}
-void INPCX(Designer&) {}
-void INGIF(Designer&) {}
-void INICO(Designer&) {}
-void INMOD(Designer&) {}
 
 }  // namespace qvx

@@ -35,6 +35,8 @@ void SIZZLE(Designer& d);
 // The rubber band shared with the picture imports: top-left corner out,
 // the bottom-right corner left in the mouse position.
 void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel);
+// Appends a line to the element list; false when its 200 lines are full.
+bool AppendElement(Designer& d, const std::string& line);
 void WAITCLIK(Designer& d, int16_t& x, int16_t& y);
 void FIELDDEF(Designer& d);
 void SWCHDEF(Designer& d);

@@ -30,8 +30,6 @@ void Stamp(Machine& m, std::string& date, std::string& time) {
   time = m.clock.TimeText();
 }
 
-void EmptyLoadRequester(PanelRuntime& rt) { EmptyRequester(rt, 12, 34, 6); }
-
 // A name as a panel file name takes it: the first 8 characters without
 // trailing blanks, and nothing DOS would read as a path or extension.
 std::string PanelName(const std::string& typed) {
@@ -139,12 +137,12 @@ void OPEN(Designer& d) {
         int16_t result = 0;
         DOPANEL(rt, result);
         if (result == 9) {
-          EmptyLoadRequester(rt);
+          EmptyRequester(rt, 12, 34, 6);
           back_to_list = true;
           break;
         }
         chosen = rt.field_values[1];
-        EmptyLoadRequester(rt);
+        EmptyRequester(rt, 12, 34, 6);
         MOUSEPTR(t, 0);
       }
       const Found found = ReadPanel(d, PanelName(chosen));
@@ -161,7 +159,7 @@ void OPEN(Designer& d) {
     if (!back_to_list) break;
   }
   t.m.dos.files.CloseAll();
-  EmptyLoadRequester(rt);
+  EmptyRequester(rt, 12, 34, 6);
 }
 
 }  // namespace qvx

@@ -63,15 +63,15 @@ void FILENFND(PanelRuntime& rt) {
 }
 
 void EmptyRequester(PanelRuntime& rt, int fields, int switches, int buttons) {
-  for (int i = 1; i <= fields; ++i) {
-    rt.req_fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
+  for (size_t i = 1; i <= size_t(fields) && i < rt.req_fields.size(); ++i) {
+    rt.req_fields[i].clear();
+    rt.field_values[i].clear();
   }
-  for (int i = 1; i <= switches; ++i) {
-    rt.req_switches[size_t(i)].clear();
-    rt.switch_states[size_t(i)] = 0;
+  for (size_t i = 1; i <= size_t(switches) && i < rt.req_switches.size(); ++i) {
+    rt.req_switches[i].clear();
+    rt.switch_states[i] = 0;
   }
-  for (int i = 1; i <= buttons; ++i) rt.req_buttons[size_t(i)].clear();
+  for (size_t i = 1; i <= size_t(buttons) && i < rt.req_buttons.size(); ++i) rt.req_buttons[i].clear();
 }
 
 RequesterField ReadRequesterField(std::string_view line) {
