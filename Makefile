@@ -13,7 +13,7 @@ APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev \
   libsdl2-dev libpng-dev zlib1g-dev console-setup-linux \
   xvfb xauth x11-utils x11-apps \
   netpbm giflib-tools libgif-dev tecnoballz-data libxmp-dev \
-  python3-dbfread libsqlite3-dev
+  python3-dbfread libsqlite3-dev xdotool
 
 .PHONY: deps build run check fuzz bench clean
 

@@ -3,7 +3,9 @@
 // virtual time and no input, and no end of the run however much machine
 // time the inputs take together.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -48,6 +50,34 @@ inline std::vector<std::string> Lines(const uint8_t* data, size_t size) {
   }
   return lines;
 }
+
+// A machine in 640x350 graphics on a folder of its own (InScratch),
+// removed again at the end, for the targets that read their input from a
+// file.
+struct FolderRig {
+  explicit FolderRig(const std::string& prefix) {
+    qvx::MachineConfig config = InScratch(prefix);
+    dir = config.dos.host_directory;
+    machine = std::make_unique<qvx::Machine>(host, config);
+    machine->gfx.Screen(9, 0, 0);
+  }
+  ~FolderRig() {
+    machine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // The bytes as a file of that name, written through DOS.
+  void Put(const std::string& name, const uint8_t* data, size_t size) {
+    uint16_t handle = 0;
+    if (machine->dos.Create(name, 0, handle) != 0) std::abort();
+    uint32_t written = 0;
+    machine->dos.Write(handle, {data, size}, written);
+    machine->dos.Close(handle);
+  }
+  std::filesystem::path dir;
+  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
+  std::unique_ptr<qvx::Machine> machine;
+};
 
 inline int16_t Word(const uint8_t* p) { return int16_t(p[0] | (p[1] << 8)); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_rig.h"
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 #include "toolbox/buttons.h"
@@ -21,28 +22,16 @@
 
 namespace {
 
-struct Bench {
-  Bench() {
-    dir = std::filesystem::temp_directory_path() / ("qvx_icon_fuzz_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    qvx::MachineConfig config;
-    config.dos.host_directory = dir.string();
-    machine = std::make_unique<qvx::Machine>(host, config);
+struct Bench : fuzz::FolderRig {
+  Bench() : FolderRig("qvx_icon_fuzz_") {
     t = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kPanelEditor);
     icon_editor = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kIconEditor);
     icon_editor->trap.armed = true;
-    machine->gfx.Screen(9, 0, 0);
   }
   ~Bench() {
     icon_editor.reset();
     t.reset();
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
-  std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
-  std::unique_ptr<qvx::Machine> machine;
   std::unique_ptr<qvx::Toolbox> t;
   std::unique_ptr<qvx::Toolbox> icon_editor;
 };
@@ -72,11 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static Bench bench;
   qvx::Machine& m = *bench.machine;
-  uint16_t handle = 0;
-  if (m.dos.Create("FUZZ.ICO", 0, handle) != 0) std::abort();
-  uint32_t written = 0;
-  m.dos.Write(handle, {data, size}, written);
-  m.dos.Close(handle);
+  bench.Put("FUZZ.ICO", data, size);
   const uint64_t before = m.video.Generation();
   const int16_t x = size > 0 ? int16_t(600 + data[size - 1] % 40) : 600;
   qvx::PUTICON(*bench.t, x, 330, "FUZZ");

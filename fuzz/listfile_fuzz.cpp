@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_rig.h"
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 #include "toolbox/filelist.h"
@@ -23,23 +24,12 @@ namespace {
 
 constexpr uint16_t kPageBytes = 80 * 350;
 
-struct Bench {
-  Bench() {
-    dir = std::filesystem::temp_directory_path() / ("qvx_listfile_fuzz_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    qvx::MachineConfig config;
-    config.dos.host_directory = dir.string();
-    machine = std::make_unique<qvx::Machine>(host, config);
-    machine->gfx.Screen(9, 0, 0);
+struct Bench : fuzz::FolderRig {
+  Bench() : FolderRig("qvx_listfile_fuzz_") {
     machine->dos.SetMem(-200000);
     for (int plane = 0; plane < 4; ++plane)
       for (uint16_t i = 0; i < kPageBytes; ++i) machine->video.SetPlaneByte(plane, i, uint8_t(i * 7 + plane * 61));
     page0 = Page0();
-  }
-  ~Bench() {
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   std::vector<uint8_t> Page0() const {
     std::vector<uint8_t> out;
@@ -47,13 +37,6 @@ struct Bench {
     for (int plane = 0; plane < 4; ++plane)
       for (uint16_t i = 0; i < kPageBytes; ++i) out.push_back(machine->video.PlaneByte(plane, i));
     return out;
-  }
-  void Write(const std::string& name, const uint8_t* data, size_t size) {
-    uint16_t handle = 0;
-    if (machine->dos.Create(name, 0, handle) != 0) std::abort();
-    uint32_t written = 0;
-    machine->dos.Write(handle, {data, size}, written);
-    machine->dos.Close(handle);
   }
   // Up to 14 keys chosen by the input's last bytes, then Esc.
   void Keys(const uint8_t* data, size_t size) {
@@ -68,9 +51,6 @@ struct Bench {
     return size_t(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
   }
 
-  std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
-  std::unique_ptr<qvx::Machine> machine;
   std::vector<uint8_t> page0;
 };
 
@@ -84,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvx::Toolbox t(m, variant);
 
   // The reader on its own: every entry has the record's width.
-  bench.Write("FUZZ.IDX", data, size);
+  bench.Put("FUZZ.IDX", data, size);
   {
     qvx::ListReader reader(t);
     if (reader.Open("FUZZ.IDX") == qvx::ListFault::kNone) {
@@ -110,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bench.Files() != files) std::abort();
 
   // The same bytes as a help text.
-  bench.Write("FUZZ.HLP", data, size);
+  bench.Put("FUZZ.HLP", data, size);
   t.field.current_panel_name = "FUZZ";
   bench.Keys(data, size);
   qvx::SHOWHELP(t);

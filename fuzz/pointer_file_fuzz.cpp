@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_rig.h"
 #include "platform/frontend/headless_host.h"
 #include "platform/machine.h"
 #include "pointer_editor/pointer_editor.h"
@@ -16,34 +17,15 @@
 
 namespace {
 
-struct Bench {
-  Bench() {
-    dir = std::filesystem::temp_directory_path() / ("qvx_pointer_fuzz_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    qvx::MachineConfig config;
-    config.dos.host_directory = dir.string();
-    machine = std::make_unique<qvx::Machine>(host, config);
-    machine->gfx.Screen(9, 0, 0);
+struct Bench : fuzz::FolderRig {
+  Bench() : FolderRig("qvx_pointer_fuzz_") {
     demo = std::make_unique<qvx::Toolbox>(*machine, qvx::Variant::kDemo);
     kit = std::make_unique<qvx::Arrowkit>(*machine);
   }
   ~Bench() {
     kit.reset();
     demo.reset();
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
-  void Put(const std::string& name, const uint8_t* data, size_t size) {
-    uint16_t handle = 0;
-    if (machine->dos.Create(name, 0, handle) != 0) std::abort();
-    uint32_t written = 0;
-    machine->dos.Write(handle, {data, size}, written);
-    machine->dos.Close(handle);
-  }
-  std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
-  std::unique_ptr<qvx::Machine> machine;
   std::unique_ptr<qvx::Toolbox> demo;
   std::unique_ptr<qvx::Arrowkit> kit;
 };

@@ -19,7 +19,12 @@ void INPCX(Designer& d);
 void INGIF(Designer& d);
 void INICO(Designer& d);
 void INMOD(Designer& d);
+// The colour palette: sets d.current_colour; the three arguments are not
+// read. The caller hides the pointer and keeps the screen on page 1.
 void PALETTE(Designer& d, int16_t top, int16_t left, int16_t mode);
+// The colour code of a palette choice: row 16 a plain colour (column 16 no
+// fill, 17), else the pair of the column and the row, 18..153.
+int16_t PaletteCode(int16_t column, int16_t row);
 void LINE(Designer& d);
 void CIRCLE(Designer& d);
 void PAINT(Designer& d);
@@ -30,6 +35,8 @@ void SIZZLE(Designer& d);
 // The rubber band shared with the picture imports: top-left corner out,
 // the bottom-right corner left in the mouse position.
 void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel);
+// Appends a line to the element list; false when its 200 lines are full.
+bool AppendElement(Designer& d, const std::string& line);
 void WAITCLIK(Designer& d, int16_t& x, int16_t& y);
 void FIELDDEF(Designer& d);
 void SWCHDEF(Designer& d);

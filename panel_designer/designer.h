@@ -20,6 +20,14 @@ struct Designer {
   std::string command_table;  // the editor's own menu bar description
   int16_t current_colour = 0;
   int16_t marker_flag = 0;
+  // The colour palette's choice (row 16: a plain strip, whose column is the
+  // colour; column 16 there: no fill), the cell it framed last and whether
+  // the pointer was outside the grid, kept from one opening to the next.
+  struct Palette {
+    int16_t column = 0, row = 0;
+    int16_t framed_column = 0, framed_row = 0;
+    int16_t outside = 0;
+  } palette;
 };
 
 // Hands the dialog runner the editor's placement steps (DBUTPLAC, DFLDPLAC,

@@ -32,13 +32,6 @@ Element Coded(ElementKind kind, std::array<int16_t, 7> v, std::string name = {})
   return e;
 }
 
-void Append(Designer& d, const std::string& line) {
-  PanelRuntime& rt = d.rt;
-  if (rt.element_count >= int16_t(rt.elements.size())) return;  // the list's 200 lines are full
-  rt.elements[size_t(rt.element_count)] = line;
-  ++rt.element_count;
-}
-
 void Hide(Toolbox& t) { MOUSEPTR(t, 0); }
 void Arrow(Toolbox& t) { MOUSEPTR(t, 2); }
 void Save(Toolbox& t) { t.m.gfx.Pcopy(0, 1); }
@@ -71,6 +64,14 @@ bool DragPass(Toolbox& t, bool& anchored, int16_t& ax, int16_t& ay, int16_t& but
 }
 
 }  // namespace
+
+bool AppendElement(Designer& d, const std::string& line) {
+  PanelRuntime& rt = d.rt;
+  if (rt.element_count >= int16_t(rt.elements.size())) return false;  // the list's 200 lines are full
+  rt.elements[size_t(rt.element_count)] = line;
+  ++rt.element_count;
+  return true;
+}
 
 void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
   Toolbox& t = d.tb;
@@ -137,14 +138,14 @@ void DRAWBOX(Designer& d, int16_t kind) {
       if (kind == 3) br = 0, tl = 0;
       if (kind == 4) br = code, tl = code;
       SMLPANEL(t, y1, x1, y2, x2, code, br, tl);
-      Append(d, WriteElementLine(Coded(ElementKind::kSmallPanel,
+      AppendElement(d, WriteElementLine(Coded(ElementKind::kSmallPanel,
                                        {y1, x1, y2, x2, code, StoredColour(br, 16), StoredColour(tl, 16)})));
     } else if (kind == 5) {
       SHADPANL(t, y1, x1, y2, x2, code);
-      Append(d, WriteElementLine(Coded(ElementKind::kShadowPanel, {y1, x1, y2, x2, code})));
+      AppendElement(d, WriteElementLine(Coded(ElementKind::kShadowPanel, {y1, x1, y2, x2, code})));
     } else if (kind == 6) {
       BEVLPANL(t, y1, x1, y2, x2, code);
-      Append(d, WriteElementLine(Coded(ElementKind::kBevelPanel, {y1, x1, y2, x2, code})));
+      AppendElement(d, WriteElementLine(Coded(ElementKind::kBevelPanel, {y1, x1, y2, x2, code})));
     }
   }
   Hide(t);
@@ -159,7 +160,7 @@ void TECHBOX(Designer& d) {
     const int16_t top = int16_t(y1 + 5), left = int16_t(x1 + 6);
     const int16_t bottom = int16_t(t.pointer.y - 5), right = int16_t(t.pointer.x - 6);
     BIGPANEL(t, top, left, bottom, right, d.current_colour, 0, 7);
-    Append(d, WriteElementLine(Coded(ElementKind::kFramedPanel, {top, left, bottom, right, d.current_colour, 0, 7})));
+    AppendElement(d, WriteElementLine(Coded(ElementKind::kFramedPanel, {top, left, bottom, right, d.current_colour, 0, 7})));
   }
   Hide(t);
   SHOWPANL(d.rt, 0);
@@ -184,7 +185,7 @@ void LINE(Designer& d) {
       const int code = d.current_colour;
       if (code <= 16) {
         t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, LineColour(code));
-        Append(d, WriteElementLine(
+        AppendElement(d, WriteElementLine(
                       Coded(ElementKind::kLine, {x1, y1, t.pointer.x, t.pointer.y, int16_t(code)})));
       } else if (code == 17) {
         t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, 12);
@@ -217,7 +218,7 @@ void CIRCLE(Designer& d) {
       Hide(t);
       t.m.gfx.Circle(cx, cy, radius, LineColour(d.current_colour));
       Arrow(t);
-      Append(d, WriteElementLine(Coded(ElementKind::kCircle,
+      AppendElement(d, WriteElementLine(Coded(ElementKind::kCircle,
                                        {cx, cy, radius, StoredColour(d.current_colour, LineColour(d.current_colour))})));
       break;
     }
@@ -243,7 +244,7 @@ void PAINT(Designer& d) {
       const int code = d.current_colour;
       if (code > 15) break;
       t.m.gfx.Paint(t.pointer.x, t.pointer.y, code, code);
-      Append(d, WriteElementLine(Coded(ElementKind::kPaint, {t.pointer.x, t.pointer.y, int16_t(code)})));
+      AppendElement(d, WriteElementLine(Coded(ElementKind::kPaint, {t.pointer.x, t.pointer.y, int16_t(code)})));
       break;
     }
   }
@@ -276,7 +277,7 @@ void TEXT(Designer& d) {
              exit_code, function_key, text, valid);
     if (text.find_first_not_of(' ') != std::string::npos) {
       line_y = int16_t(line_y - 7);
-      Append(d, WriteElementLine(Coded(ElementKind::kText,
+      AppendElement(d, WriteElementLine(Coded(ElementKind::kText,
                                        {x0, line_y, StoredColour(d.current_colour, d.current_colour & 15)}, text)));
       Hide(t);
       PUTTXT(t, text, x0, line_y, d.current_colour);
@@ -308,7 +309,7 @@ void SIZZLE(Designer& d) {
     if (x < 11 || x > 627 || y < 25 || y > 322) continue;
     if (buttons == 1) {
       const std::string line = SparklerLine(x, y);
-      Append(d, line);
+      AppendElement(d, line);
       ++rt.sparkler_count;
       rt.sparklers[size_t(rt.sparkler_count)] = line.substr(14, 8);
       break;

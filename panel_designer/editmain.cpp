@@ -228,10 +228,10 @@ void EDITLOOP(Designer& d) {
     if (t.pointer.x >= 1 && t.pointer.x <= 638 && t.pointer.y >= 17 && t.pointer.y <= 30) {
       MENUBAR(t, d.command_table, 1, 1, 349, 638, 0, keyword);
       WAITUP(t);
-      bool stay = true;
-      if (!keyword.empty()) stay = DispatchCommand(d, keyword);
+      // The visit ends the music; a tune the command starts plays on while
+      // the user works in the work area, until the next visit.
       STOPMOD(t);
-      if (!stay) break;
+      if (!keyword.empty() && !DispatchCommand(d, keyword)) break;
     }
   }
   MOUSEPTR(t, 0);

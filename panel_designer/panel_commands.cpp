@@ -30,18 +30,6 @@ void Stamp(Machine& m, std::string& date, std::string& time) {
   time = m.clock.TimeText();
 }
 
-void EmptyLoadRequester(PanelRuntime& rt) {
-  for (int i = 1; i <= 12; ++i) {
-    rt.req_fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
-  }
-  for (int i = 1; i <= 34; ++i) {
-    rt.req_switches[size_t(i)].clear();
-    rt.switch_states[size_t(i)] = 0;
-  }
-  for (int i = 1; i <= 6; ++i) rt.req_buttons[size_t(i)].clear();
-}
-
 // A name as a panel file name takes it: the first 8 characters without
 // trailing blanks, and nothing DOS would read as a path or extension.
 std::string PanelName(const std::string& typed) {
@@ -115,16 +103,8 @@ void SAVE(Designer& d) {
     }
   }
   t.m.dos.files.CloseAll();
-  for (int i = 1; i <= 22; ++i) {
-    rt.panel_header[size_t(i)] = rt.field_values[size_t(i)];
-    rt.req_fields[size_t(i)].clear();
-    rt.field_values[size_t(i)].clear();
-  }
-  for (int i = 1; i <= 2; ++i) rt.req_buttons[size_t(i)].clear();
-  for (int i = 1; i <= 6; ++i) {
-    rt.req_switches[size_t(i)].clear();
-    rt.switch_states[size_t(i)] = 0;
-  }
+  for (int i = 1; i <= 22; ++i) rt.panel_header[size_t(i)] = rt.field_values[size_t(i)];
+  EmptyRequester(rt, 22, 6, 2);
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);
 }
@@ -157,12 +137,12 @@ void OPEN(Designer& d) {
         int16_t result = 0;
         DOPANEL(rt, result);
         if (result == 9) {
-          EmptyLoadRequester(rt);
+          EmptyRequester(rt, 12, 34, 6);
           back_to_list = true;
           break;
         }
         chosen = rt.field_values[1];
-        EmptyLoadRequester(rt);
+        EmptyRequester(rt, 12, 34, 6);
         MOUSEPTR(t, 0);
       }
       const Found found = ReadPanel(d, PanelName(chosen));
@@ -179,7 +159,7 @@ void OPEN(Designer& d) {
     if (!back_to_list) break;
   }
   t.m.dos.files.CloseAll();
-  EmptyLoadRequester(rt);
+  EmptyRequester(rt, 12, 34, 6);
 }
 
 }  // namespace qvx

@@ -43,6 +43,8 @@ void PutColumns(std::string& record, int first, std::string_view text) {
   for (size_t i = 0; i < text.size() && size_t(first) - 1 + i < record.size(); ++i) record[size_t(first) - 1 + i] = text[i];
 }
 
+void PutNumber(std::string& record, RecordColumn c, int value) { PutColumns(record, c.first, Number(value, c)); }
+
 bool IsEmptySlot(std::string_view record) { return record.empty() || record == "NOOP"; }
 
 // ---------------------------------------------------------------- fields

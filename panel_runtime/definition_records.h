@@ -141,5 +141,8 @@ int16_t ColumnNumber(std::string_view record, RecordColumn c);
 // Writes `text` over the record from `first` on, inside the record only: a
 // record is never made longer.
 void PutColumns(std::string& record, int first, std::string_view text);
+// A number into its column, zero-padded and cut to the column's width (a
+// colour code of 100 or more keeps its first two digits), by PutColumns.
+void PutNumber(std::string& record, RecordColumn c, int value);
 
 }  // namespace qvx

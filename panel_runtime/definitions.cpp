@@ -19,6 +19,22 @@ void EachRecord(const std::vector<std::string>& list, int16_t count, Draw draw) 
 
 }  // namespace
 
+// The name as DOS takes it: the blanks that fill it to 8 are not part of it.
+void DrawIconButtonRecord(Toolbox& t, std::string_view r) {
+  const IconButtonRecord b = IconButtonRecord::Parse(r);
+  PUTICON(t, b.x, b.y, RTRIM(b.name));
+}
+
+void DrawFieldBox(Toolbox& t, std::string_view r) {
+  const FieldRecord f = FieldRecord::Parse(r);
+  SMLPANEL(t, f.y, f.x, int16_t(f.y + 11), int16_t(f.x + 8 * f.width + 4), f.colour, 7, 0);
+}
+
+void DrawSwitchBox(Toolbox& t, std::string_view r) {
+  const SwitchRecord s = SwitchRecord::Parse(r);
+  SMLPANEL(t, s.y, s.x, int16_t(s.y + 8), int16_t(s.x + 11), s.colour, 7, 0);
+}
+
 void SHOWDEFS(PanelRuntime& rt) {
   Toolbox& t = rt.tb;
   MOUSEPTR(t, 0);
@@ -26,19 +42,9 @@ void SHOWDEFS(PanelRuntime& rt) {
     const ButtonRecord b = ButtonRecord::Parse(r);
     DRAWBTN(t, 0, 0, b.x, b.width, b.y, b.height, b.colour, RTRIM(b.label));
   });
-  // The name as DOS takes it: the blanks that fill it to 8 are not part of it.
-  EachRecord(rt.icon_buttons, rt.icon_button_count, [&](const std::string& r) {
-    const IconButtonRecord b = IconButtonRecord::Parse(r);
-    PUTICON(t, b.x, b.y, RTRIM(b.name));
-  });
-  EachRecord(rt.fields, rt.field_count, [&](const std::string& r) {
-    const FieldRecord f = FieldRecord::Parse(r);
-    SMLPANEL(t, f.y, f.x, int16_t(f.y + 11), int16_t(f.x + 8 * f.width + 4), f.colour, 7, 0);
-  });
-  EachRecord(rt.switches, rt.switch_count, [&](const std::string& r) {
-    const SwitchRecord s = SwitchRecord::Parse(r);
-    SMLPANEL(t, s.y, s.x, int16_t(s.y + 8), int16_t(s.x + 11), s.colour, 7, 0);
-  });
+  EachRecord(rt.icon_buttons, rt.icon_button_count, [&](const std::string& r) { DrawIconButtonRecord(t, r); });
+  EachRecord(rt.fields, rt.field_count, [&](const std::string& r) { DrawFieldBox(t, r); });
+  EachRecord(rt.switches, rt.switch_count, [&](const std::string& r) { DrawSwitchBox(t, r); });
   MOUSEPTR(t, 2);
 }
 

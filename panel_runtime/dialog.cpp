@@ -14,6 +14,7 @@
 #include "platform/basic/val.h"
 #include "toolbox/buttons.h"
 #include "toolbox/filelist.h"
+#include "toolbox/filetrap.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 #include "toolbox/textedit.h"
@@ -414,25 +415,10 @@ void Dialog::EmptyEntries(int fields, int switches, int buttons) {
 void Dialog::PlaceIcon() {
   if (rt_.field_values[2].empty()) return;
   const std::string& name = rt_.field_values[1];
-  bool missing = name.empty() || name == std::string(8, ' ');
-  if (!missing) {
-    // Opening creates a file that is not there; an empty one is taken away
-    // again. The blanks that fill the name are not part of it for DOS.
-    FileStatements& files = t_.m.dos.files;
-    const std::string file = t_.dirs.icon + RTRIM(name) + ".ICO";
-    const int number = files.FreeFile();
-    uint32_t length = 0;
-    if (number == 0 || files.Open(number, file, FileMode::kRandom, 1) != 0) {
-      missing = true;
-    } else {
-      files.Lof(number, length);
-      files.Close(number);
-      if (length < 1) {
-        missing = true;
-        files.Kill(file);
-      }
-    }
-  }
+  // Not under the trap: a name DOS refuses is an icon not found. The
+  // blanks that fill the name are not part of it for DOS.
+  const bool missing = name.empty() || name == std::string(8, ' ') ||
+                       ExistenceTest(t_, t_.dirs.icon + RTRIM(name) + ".ICO") != FileFound::kPresent;
   if (!missing) {
     if (rt_.placement.DRAGICON) rt_.placement.DRAGICON(rt_);
     const DefinitionList& list = editor_.List();

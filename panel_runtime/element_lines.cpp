@@ -239,6 +239,41 @@ std::string WriteElementLine(const Element& e) {
   return {};
 }
 
+bool FitsElementLine(const Element& e) {
+  // The digits of v[0], v[1], ... in the coded line; 0 where the line has
+  // no such column, -4 for a signed origin.
+  using Widths = std::array<int, 7>;
+  Widths w{};
+  bool named = false;
+  switch (e.kind) {
+    case ElementKind::kPaint: w = {3, 3, 2}; break;
+    case ElementKind::kSmallPanel:
+    case ElementKind::kFramedPanel: w = {3, 3, 3, 3, 3, 2, 2}; break;
+    case ElementKind::kShadowPanel:
+    case ElementKind::kBevelPanel: w = {3, 3, 3, 3, 3}; break;
+    case ElementKind::kIcon: w = {3, 3}, named = true; break;
+    case ElementKind::kPcxPicture:
+    case ElementKind::kGifPicture: w = {3, 3, 3, 3, -4, -4, 1}, named = true; break;
+    case ElementKind::kMusic: w = {1, 1, 1}, named = true; break;
+    case ElementKind::kText:
+      if (e.name.find(kTextEnd) != std::string::npos) return false;
+      w = {3, 3, 2};
+      break;
+    case ElementKind::kLine: w = {3, 3, 3, 3, 2}; break;
+    case ElementKind::kCircle: w = {3, 3, 3, 2}; break;
+    case ElementKind::kNothing:
+    case ElementKind::kNoop:
+    case ElementKind::kSparkler: return false;
+  }
+  if (named && e.name.size() > 8) return false;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const int v = e.v[i];
+    if (w[i] == -4 ? (v < -999 || v > 999) : w[i] > 0 && (v < 0 || v >= (w[i] == 1 ? 10 : w[i] == 2 ? 100 : 1000)))
+      return false;
+  }
+  return true;
+}
+
 std::string SparklerLine(int16_t x, int16_t y) { return "SET SPARKLER(" + STR(x) + "," + STR(y) + ")"; }
 
 void PADFIELD(std::string& text, const std::string& fill, int16_t side, int16_t width) {

@@ -66,6 +66,12 @@ Element ReadElementLine(std::string_view line);
 // Nothing is written for kNothing, kNoop and kSparkler (see SparklerLine).
 std::string WriteElementLine(const Element& e);
 
+// Whether WriteElementLine would write every value of `e` in its own
+// columns: names of at most 8 characters, numbers that have room in their
+// digits and no sign, origins within -999..999, a text without CHR$(186).
+// A writer that must not shift or clamp a value checks this first.
+bool FitsElementLine(const Element& e);
+
 // The fields of coded lines and definition records.
 std::string NumberField(int value, int width);
 std::string NameField(std::string_view name, int width = 8);

@@ -1,5 +1,6 @@
 #include "panel_runtime/panel_file.h"
 
+#include "panel_runtime/definition_records.h"
 #include "panel_runtime/element_lines.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
@@ -15,10 +16,13 @@ std::string Filled(const std::string& name) { return name.size() >= 8 ? name : n
 
 std::string LastDigit(int16_t v) { return std::string(1, char('0' + (v < 0 ? -v : v) % 10)); }
 
-// Appends the records 2..count-1 of a list, each as `line` makes it.
+// Appends the records 2..count-1 of a list, each as `line` makes it. An
+// empty slot ("NOOP", a deleted definition) has no line: written, it would
+// come back as a record of blanks.
 template <typename Make>
 void Records(std::vector<std::string>& out, const std::vector<std::string>& list, int16_t count, Make line) {
-  for (int i = 2; i < count && i < int(list.size()); ++i) out.push_back(line(list[size_t(i)]));
+  for (int i = 2; i < count && i < int(list.size()); ++i)
+    if (!IsEmptySlot(list[size_t(i)])) out.push_back(line(list[size_t(i)]));
 }
 
 // Raises a count and stores at the new count, while the list has room.
@@ -34,6 +38,14 @@ void Raise(int16_t& count, size_t size) {
 
 }  // namespace
 
+std::string FieldLineOfRecord(std::string_view r) {
+  return "50" + MID(r, 1, 15) + MID(r, 19, 2) + MID(r, 23, 8) + MID(r, 61, 20) + RIGHT(r, 14);
+}
+std::string SwitchLineOfRecord(std::string_view r) { return "51" + MID(r, 1, 23); }
+std::string ButtonLineOfRecord(std::string_view r) { return "52" + MID(r, 1, 20) + MID(r, 24, 34) + RIGHT(r, 37); }
+std::string IconButtonLineOfRecord(std::string_view r) { return "53" + MID(r, 1, 8) + MID(r, 12, 21) + RIGHT(r, 37); }
+std::string FunctionLineOfRecord(std::string_view r) { return "90" + MID(r, 1, 48) + RIGHT(r, 8); }
+
 std::vector<std::string> PanelFileLines(const PanelRuntime& rt, const PanelFileHead& head) {
   std::vector<std::string> out;
   out.push_back("*" + Filled(head.name) + head.date + head.time);
@@ -42,14 +54,11 @@ std::vector<std::string> PanelFileLines(const PanelRuntime& rt, const PanelFileH
     const std::string& line = rt.elements[size_t(i)];
     if (RTRIM(line).size() > 7) out.push_back(line);
   }
-  Records(out, rt.fields, rt.field_count,
-          [](const std::string& r) { return "50" + MID(r, 1, 15) + MID(r, 19, 2) + MID(r, 23, 8) + MID(r, 61, 20) + RIGHT(r, 14); });
-  Records(out, rt.switches, rt.switch_count, [](const std::string& r) { return "51" + MID(r, 1, 23); });
-  Records(out, rt.buttons, rt.button_count,
-          [](const std::string& r) { return "52" + MID(r, 1, 20) + MID(r, 24, 34) + RIGHT(r, 37); });
-  Records(out, rt.icon_buttons, rt.icon_button_count,
-          [](const std::string& r) { return "53" + MID(r, 1, 8) + MID(r, 12, 21) + RIGHT(r, 37); });
-  Records(out, rt.functions, rt.function_count, [](const std::string& r) { return "90" + MID(r, 1, 48) + RIGHT(r, 8); });
+  Records(out, rt.fields, rt.field_count, FieldLineOfRecord);
+  Records(out, rt.switches, rt.switch_count, SwitchLineOfRecord);
+  Records(out, rt.buttons, rt.button_count, ButtonLineOfRecord);
+  Records(out, rt.icon_buttons, rt.icon_button_count, IconButtonLineOfRecord);
+  Records(out, rt.functions, rt.function_count, FunctionLineOfRecord);
   if (!rt.tb.field.panel_menu_bar.empty()) out.push_back("54" + rt.tb.field.panel_menu_bar);
   return out;
 }
@@ -76,40 +85,77 @@ void CLEAR(PanelRuntime& rt) {
   rt.tb.m.video.RestoreDefaultPalette();
 }
 
+PanelLineKind ClassifyPanelLine(std::string_view l) {
+  const std::string code = LEFT(l, 2);
+  if (LEFT(l, 1) == "*") return PanelLineKind::kHeader;
+  if (LEFT(l, 1) == "&") return PanelLineKind::kLink;
+  if (code == "50") return PanelLineKind::kField;
+  if (code == "51") return PanelLineKind::kSwitch;
+  if (code == "52") return PanelLineKind::kButton;
+  if (code == "53") return PanelLineKind::kIconButton;
+  if (code == "54") return PanelLineKind::kMenuBar;
+  if (code == "90") return PanelLineKind::kFunction;
+  if (LEFT(l, 10) == "SET SPARKL") return PanelLineKind::kSparkler;
+  return l.size() > 4 ? PanelLineKind::kElement : PanelLineKind::kDropped;
+}
+
+std::string FieldRecordOfLine(std::string_view l) {
+  return MID(l, 3, 15) + Blanks(3) + MID(l, 18, 2) + Blanks(2) + MID(l, 20, 8) + Blanks(30) + MID(l, 28, 20) +
+         Blanks(166) + RIGHT(l, 14);
+}
+std::string SwitchRecordOfLine(std::string_view l) { return MID(l, 3) + Blanks(120); }
+std::string ButtonRecordOfLine(std::string_view l) {
+  return MID(l, 3, 20) + Blanks(3) + MID(l, 23, 34) + Blanks(120) + RIGHT(l, 37);
+}
+std::string IconButtonRecordOfLine(std::string_view l) {
+  return MID(l, 3, 8) + Blanks(3) + MID(l, 11, 21) + Blanks(120) + RIGHT(l, 37);
+}
+std::string FunctionRecordOfLine(std::string_view l) { return MID(l, 3, 48) + Blanks(60) + RIGHT(l, 8); }
+
 void ReadPanelLines(PanelRuntime& rt, const std::vector<std::string>& lines) {
   int read = 0;
   for (const std::string& l : lines) {
     if (++read > kPanelFileMaxLines) break;
-    const std::string code = LEFT(l, 2);
-    if (LEFT(l, 1) == "*") {
-      rt.panel_header[1] = MID(l, 2, 8);
-    } else if (LEFT(l, 1) == "&") {
-      rt.panel_header[2] = rt.next_panel_name = MID(l, 2, 8);
-      rt.link_options[0] = IntVal(MID(l, 10, 1));
-      rt.link_options[1] = IntVal(MID(l, 11, 1));
-    } else if (code == "50") {
-      Add(rt.fields, rt.field_count,
-          MID(l, 3, 15) + Blanks(3) + MID(l, 18, 2) + Blanks(2) + MID(l, 20, 8) + Blanks(30) + MID(l, 28, 20) +
-              Blanks(166) + RIGHT(l, 14));
-    } else if (code == "51") {
-      Add(rt.switches, rt.switch_count, MID(l, 3) + Blanks(120));
-    } else if (code == "52") {
-      Add(rt.buttons, rt.button_count, MID(l, 3, 20) + Blanks(3) + MID(l, 23, 34) + Blanks(120) + RIGHT(l, 37));
-    } else if (code == "53") {
-      Add(rt.icon_buttons, rt.icon_button_count, MID(l, 3, 8) + Blanks(3) + MID(l, 11, 21) + Blanks(120) + RIGHT(l, 37));
-    } else if (code == "54") {
-      rt.tb.field.panel_menu_bar = MID(l, 3);
-    } else if (code == "90") {
-      Add(rt.functions, rt.function_count, MID(l, 3, 48) + Blanks(60) + RIGHT(l, 8));
-    } else if (LEFT(l, 10) == "SET SPARKL") {
-      // The entry and its line go together, or neither.
-      if (rt.sparkler_count + 1 < int16_t(rt.sparklers.size()) && rt.element_count < int16_t(rt.elements.size())) {
-        ++rt.sparkler_count;
-        rt.sparklers[size_t(rt.sparkler_count)] = MID(l, 15, 8);
-        rt.elements[size_t(rt.element_count++)] = l;
-      }
-    } else if (l.size() > 4 && rt.element_count < int16_t(rt.elements.size())) {
-      rt.elements[size_t(rt.element_count++)] = l;
+    switch (ClassifyPanelLine(l)) {
+      case PanelLineKind::kHeader:
+        rt.panel_header[1] = MID(l, 2, 8);
+        break;
+      case PanelLineKind::kLink:
+        rt.panel_header[2] = rt.next_panel_name = MID(l, 2, 8);
+        rt.link_options[0] = IntVal(MID(l, 10, 1));
+        rt.link_options[1] = IntVal(MID(l, 11, 1));
+        break;
+      case PanelLineKind::kField:
+        Add(rt.fields, rt.field_count, FieldRecordOfLine(l));
+        break;
+      case PanelLineKind::kSwitch:
+        Add(rt.switches, rt.switch_count, SwitchRecordOfLine(l));
+        break;
+      case PanelLineKind::kButton:
+        Add(rt.buttons, rt.button_count, ButtonRecordOfLine(l));
+        break;
+      case PanelLineKind::kIconButton:
+        Add(rt.icon_buttons, rt.icon_button_count, IconButtonRecordOfLine(l));
+        break;
+      case PanelLineKind::kMenuBar:
+        rt.tb.field.panel_menu_bar = MID(l, 3);
+        break;
+      case PanelLineKind::kFunction:
+        Add(rt.functions, rt.function_count, FunctionRecordOfLine(l));
+        break;
+      case PanelLineKind::kSparkler:
+        // The entry and its line go together, or neither.
+        if (rt.sparkler_count + 1 < int16_t(rt.sparklers.size()) && rt.element_count < int16_t(rt.elements.size())) {
+          ++rt.sparkler_count;
+          rt.sparklers[size_t(rt.sparkler_count)] = MID(l, 15, 8);
+          rt.elements[size_t(rt.element_count++)] = l;
+        }
+        break;
+      case PanelLineKind::kElement:
+        if (rt.element_count < int16_t(rt.elements.size())) rt.elements[size_t(rt.element_count++)] = l;
+        break;
+      case PanelLineKind::kDropped:
+        break;
     }
   }
   Raise(rt.field_count, rt.fields.size());

@@ -35,6 +35,37 @@ struct PanelFileHead {
   std::string time;  // hh:mm:ss
 };
 
+// What a line of a panel file is, by the reading rules' order of tests.
+enum class PanelLineKind {
+  kHeader,      // "*" name
+  kLink,        // "&" next-panel name and options
+  kField,       // "50"
+  kSwitch,      // "51"
+  kButton,      // "52"
+  kIconButton,  // "53"
+  kMenuBar,     // "54" and the description
+  kFunction,    // "90"
+  kSparkler,    // "SET SPARKL..."
+  kElement,     // any other line longer than 4 characters
+  kDropped,     // shorter lines
+};
+PanelLineKind ClassifyPanelLine(std::string_view line);
+
+// The definition record a "50".."53" or "90" line stands for, with blanks
+// where the line carries no columns.
+std::string FieldRecordOfLine(std::string_view line);
+std::string SwitchRecordOfLine(std::string_view line);
+std::string ButtonRecordOfLine(std::string_view line);
+std::string IconButtonRecordOfLine(std::string_view line);
+std::string FunctionRecordOfLine(std::string_view line);
+
+// The line Save writes for a definition record.
+std::string FieldLineOfRecord(std::string_view record);
+std::string SwitchLineOfRecord(std::string_view record);
+std::string ButtonLineOfRecord(std::string_view record);
+std::string IconButtonLineOfRecord(std::string_view record);
+std::string FunctionLineOfRecord(std::string_view record);
+
 // The lines Save writes for the designed panel.
 std::vector<std::string> PanelFileLines(const PanelRuntime& rt, const PanelFileHead& head);
 

@@ -99,36 +99,51 @@ void Sparklers(PanelRuntime& rt) {
 
 }  // namespace
 
-void DrawElement(PanelRuntime& rt, const Element& e, int16_t mode, bool first) {
-  Toolbox& t = rt.tb;
+bool DrawCommonElement(Toolbox& t, const Element& e, int16_t& close_x, int16_t& close_y, int16_t& help_x,
+                       int16_t& help_y) {
   const auto& v = e.v;
   switch (e.kind) {
-    case ElementKind::kNothing:
-    case ElementKind::kNoop:
-    case ElementKind::kSparkler:
-      break;
-    case ElementKind::kPaint:
-      Paint(t, e, mode, first);
-      break;
     case ElementKind::kSmallPanel:
       SMLPANEL(t, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      break;
+      return true;
     case ElementKind::kFramedPanel:
       BIGPANEL(t, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      // The close box and help box of this frame; the last one drawn wins.
-      rt.tb.field.close_box_x = int16_t(v[1] - 1);
-      rt.tb.field.close_box_y = int16_t(v[0] - 1);
-      rt.tb.field.help_box_x = int16_t(v[3] - 20);
-      rt.tb.field.help_box_y = int16_t(v[0] - 1);
-      break;
+      close_x = int16_t(v[1] - 1);
+      close_y = int16_t(v[0] - 1);
+      help_x = int16_t(v[3] - 20);
+      help_y = int16_t(v[0] - 1);
+      return true;
     case ElementKind::kShadowPanel:
       SHADPANL(t, v[0], v[1], v[2], v[3], v[4]);
-      break;
+      return true;
     case ElementKind::kBevelPanel:
       BEVLPANL(t, v[0], v[1], v[2], v[3], v[4]);
-      break;
+      return true;
     case ElementKind::kIcon:
       PUTICON(t, v[0], v[1], e.name);
+      return true;
+    case ElementKind::kText:
+      PUTTXT(t, e.name, v[0], v[1], v[2]);
+      return true;
+    case ElementKind::kLine:
+      t.m.gfx.Line(v[0], v[1], v[2], v[3], v[4]);
+      return true;
+    case ElementKind::kCircle:
+      t.m.gfx.Circle(v[0], v[1], v[2], v[3]);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DrawElement(PanelRuntime& rt, const Element& e, int16_t mode, bool first) {
+  Toolbox& t = rt.tb;
+  // The close box and help box of a framed panel; the last one drawn wins.
+  if (DrawCommonElement(t, e, t.field.close_box_x, t.field.close_box_y, t.field.help_box_x, t.field.help_box_y))
+    return;
+  switch (e.kind) {
+    case ElementKind::kPaint:
+      Paint(t, e, mode, first);
       break;
     case ElementKind::kPcxPicture:
     case ElementKind::kGifPicture:
@@ -137,15 +152,8 @@ void DrawElement(PanelRuntime& rt, const Element& e, int16_t mode, bool first) {
     case ElementKind::kMusic:
       Music(rt, e);
       break;
-    case ElementKind::kText:
-      PUTTXT(t, e.name, v[0], v[1], v[2]);
-      break;
-    case ElementKind::kLine:
-      t.m.gfx.Line(v[0], v[1], v[2], v[3], v[4]);
-      break;
-    case ElementKind::kCircle:
-      t.m.gfx.Circle(v[0], v[1], v[2], v[3]);
-      break;
+    default:
+      break;  // nothing to draw
   }
 }
 

@@ -26,4 +26,11 @@ void SHOWPANL(PanelRuntime& rt, int16_t mode);
 // One element as SHOWPANL draws it in `mode`; `first` for the line at index 1.
 void DrawElement(PanelRuntime& rt, const Element& e, int16_t mode, bool first);
 
+// The elements every reader of element lines draws alike: the four panels,
+// icons, text, lines and circles. A framed panel also gives the corners of
+// its close box and help box. False for every other kind (paint, pictures,
+// music and what draws nothing), which is the caller's to draw.
+bool DrawCommonElement(Toolbox& t, const Element& e, int16_t& close_x, int16_t& close_y, int16_t& help_x,
+                       int16_t& help_y);
+
 }  // namespace qvx

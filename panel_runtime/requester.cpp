@@ -58,16 +58,20 @@ void FILENFND(PanelRuntime& rt) {
   rt.field_values[1].clear();
   int16_t result = 0;
   DOPANEL(rt, result);
-  for (size_t i = 1; i <= 12; ++i) {
+  EmptyRequester(rt, 12, 34, 6);
+  MOUSEPTR(t, 0);
+}
+
+void EmptyRequester(PanelRuntime& rt, int fields, int switches, int buttons) {
+  for (size_t i = 1; i <= size_t(fields) && i < rt.req_fields.size(); ++i) {
     rt.req_fields[i].clear();
     rt.field_values[i].clear();
   }
-  for (size_t i = 1; i <= 34; ++i) {
+  for (size_t i = 1; i <= size_t(switches) && i < rt.req_switches.size(); ++i) {
     rt.req_switches[i].clear();
     rt.switch_states[i] = 0;
   }
-  for (size_t i = 1; i <= 6; ++i) rt.req_buttons[i].clear();
-  MOUSEPTR(t, 0);
+  for (size_t i = 1; i <= size_t(buttons) && i < rt.req_buttons.size(); ++i) rt.req_buttons[i].clear();
 }
 
 RequesterField ReadRequesterField(std::string_view line) {

@@ -40,6 +40,11 @@ void LOADREQ(PanelRuntime& rt);
 // empties the entries its requester used in the same way.
 void FILENFND(PanelRuntime& rt);
 
+// Empties the requester entries a dialog used, from 1 up to each bound,
+// whatever the requester file held: field lines and values, switch lines
+// and states, button lines.
+void EmptyRequester(PanelRuntime& rt, int fields, int switches, int buttons);
+
 // The values of the definition lines, read by column; a column past the
 // end of the line or without a number counts as 0.
 struct RequesterField {

@@ -31,6 +31,13 @@ inline std::string Drag(int x1, int y1, int x2, int y2) {
 
 constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
 
+// Typed text with the polls the field takes to read it all.
+inline std::string Type(const std::string& text) {
+  return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n";
+}
+// Accepts a dialog from its field: Right leaves the field, Enter accepts.
+inline const std::string kAccept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
+
 class EditorRun : public test::ProgramRun {
  protected:
   // Runs the editor to the end of the script. The marker file holds

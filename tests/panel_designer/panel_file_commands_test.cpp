@@ -15,17 +15,16 @@ namespace qvx {
 namespace {
 
 using editor_rig::EditorRun;
+using editor_rig::kAccept;
 using editor_rig::kEdit;
 using editor_rig::kFile;
 using editor_rig::kGraphics;
 using editor_rig::Drag;
 using editor_rig::Pick;
+using editor_rig::Type;
 
 constexpr int kNew = 1, kOpen = 3, kSave = 4, kReliefBox = 12;
 
-// Typed text with the polls the field takes to read it all.
-std::string Type(const std::string& text) { return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n"; }
-const std::string kAccept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
 
 class PanelFileCommands : public EditorRun {
  protected:

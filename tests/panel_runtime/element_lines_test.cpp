@@ -211,6 +211,37 @@ TEST(ElementLine, WriterRoundTrips) {
   EXPECT_EQ(ReadElementLine(SparklerLine(320, 200)).kind, K::kSparkler);
 }
 
+// What a writer checks before it writes a line whose values must not be
+// clamped or shifted into the next columns.
+TEST(ElementLine, FitsOnlyWhatItsColumnsHold) {
+  struct Case {
+    const char* label;
+    Element e;
+    bool fits;
+  } cases[] = {
+      {"picture at the edges", E(K::kPcxPicture, false, {0, 0, 999, 999, -999, 999, 3}, "ABCDEFGH"), true},
+      {"origin below -999", E(K::kGifPicture, false, {6, 35, 634, 341, -1000, 0, 0}, "X"), false},
+      {"origin above +999", E(K::kGifPicture, false, {6, 35, 634, 341, 0, 1000, 0}, "X"), false},
+      {"name of 9", E(K::kPcxPicture, false, {6, 35, 634, 341, 0, 35, 3}, "ABCDEFGHI"), false},
+      {"icon name of 9", E(K::kIcon, false, {6, 35}, "ABCDEFGHI"), false},
+      {"icon x of 4 digits", E(K::kIcon, false, {1000, 35}, "A"), false},
+      {"music flag 2 digits", E(K::kMusic, false, {10, 0, 0}, "T"), false},
+      {"music flags", E(K::kMusic, false, {1, 1, 1}, "QUORZONE"), true},
+      {"negative window", E(K::kPcxPicture, false, {-1, 35, 634, 341, 0, 35, 0}, "X"), false},
+      {"colour of 3 digits", E(K::kLine, false, {1, 2, 3, 4, 100}), false},
+      {"text with its end mark", E(K::kText, false, {1, 2, 3}, "a\xBA" "b"), false},
+      {"text", E(K::kText, false, {1, 2, 15}, "ab"), true},
+      {"no coded form", E(K::kNoop, false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(FitsElementLine(c.e), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(ReadElementLine(WriteElementLine(c.e)), c.e);
+    }
+  }
+}
+
 TEST(Padfield, TrimsThenPadsOnTheSideAsked) {
   struct Case {
     const char* label;

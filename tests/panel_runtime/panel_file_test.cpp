@@ -124,6 +124,28 @@ TEST(PanelFile, ReadingRebuildsTheListsWithBlankColumns) {
   EXPECT_EQ(again.rt().elements[2], rt.elements[2]);
 }
 
+// Stretch/Move deletes a definition by turning its record into "NOOP";
+// written out, such a record would come back as a record of blanks.
+TEST(PanelFile, DeletedDefinitionsStayDeleted) {
+  RuntimeRig w;
+  PanelRuntime& rt = w.rt();
+  OneOfEach(rt);
+  for (auto* list : {&rt.fields, &rt.switches, &rt.buttons, &rt.icon_buttons, &rt.functions}) {
+    (*list)[3] = (*list)[2];
+    (*list)[2] = "NOOP";
+  }
+  rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = rt.function_count = 4;
+  const auto lines = PanelFileLines(rt, {"DEMO", "", 0, 0, "950314", "12:30:45"});
+  ASSERT_EQ(lines.size(), 7u) << "one line of each kind, for the record that is left";
+
+  RuntimeRig r;
+  ReadPanelLines(r.rt(), lines);
+  for (int16_t count : {r.rt().field_count, r.rt().switch_count, r.rt().button_count, r.rt().icon_button_count,
+                        r.rt().function_count})
+    EXPECT_EQ(count, 3);
+  EXPECT_EQ(r.rt().switches[2], Kept(Marked(143), {{1, 23}}));
+}
+
 TEST(PanelFile, ShortLinesDroppedAndListsNeverOverrun) {
   RuntimeRig r;
   PanelRuntime& rt = r.rt();

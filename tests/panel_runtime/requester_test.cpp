@@ -428,8 +428,7 @@ TEST(InstalledRibbon, LoadsItsSourceLinesAndDrawsTheSplash) {
   SHOWPANL(r.rt(), 1);
   const std::string shot = r.Path("ribbon.png");
   ASSERT_TRUE(WritePng(shot, r.m().video, r.m().mouse));
-  if (const char* keep = std::getenv("QVX_KEEP_SHOTS")) std::filesystem::copy_file(shot, std::string(keep) + "/ribbon.png",
-                                                                                std::filesystem::copy_options::overwrite_existing);
+  test::KeepShot(shot);
   struct Probe {
     const char* label;
     int x, y;

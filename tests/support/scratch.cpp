@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -85,6 +86,14 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void KeepShot(const std::filesystem::path& shot) {
+  const char* keep = std::getenv("QVX_KEEP_SHOTS");
+  if (!keep || !*keep) return;
+  std::error_code ec;
+  std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
+                             std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace qvx::test

@@ -38,6 +38,10 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// A screenshot worth looking at after the run: copied into the folder
+// QVX_KEEP_SHOTS names, when it is set.
+void KeepShot(const std::filesystem::path& shot);
+
 std::string ReadFile(const std::string& path);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);

@@ -1,7 +1,8 @@
 // Checks a screen dump of the X display (xwd -root) for the probe's window:
-// the colour bars at 4:3 and the white pointer at (100, 100).
+// the colour bars at 4:3 and the white pointer at (100, 100); or, given
+// points, that the 640x350 picture has those colours there.
 //
-//   window_check SHOT.xwd OUT.png X Y W H
+//   window_check SHOT.xwd OUT.png X Y W H [PX,PY=RRGGBB ...]
 //
 // X Y W H: where the window's inside is on the screen. Writes OUT.png for a
 // look, prints what it found, exits 0 when every check holds.
@@ -73,8 +74,8 @@ bool ReadXwd(const std::string& path, Picture& out, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::fprintf(stderr, "usage: window_check SHOT.xwd OUT.png X Y W H\n");
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: window_check SHOT.xwd OUT.png X Y W H [PX,PY=RRGGBB ...]\n");
     return 2;
   }
   Picture screen;
@@ -102,6 +103,19 @@ int main(int argc, char** argv) {
       ++failures;
     }
   };
+  if (argc > 7) {
+    for (int i = 7; i < argc; ++i) {
+      double x = 0, y = 0;
+      unsigned want = 0;
+      if (std::sscanf(argv[i], "%lf,%lf=%x", &x, &y, &want) != 3) {
+        std::fprintf(stderr, "window_check: not a point: %s\n", argv[i]);
+        return 2;
+      }
+      check("point", x + 0.5, y + 0.5, want);
+    }
+    std::printf("%s\n", failures ? "window check FAILED" : "window check passed");
+    return failures ? 1 : 0;
+  }
   for (int bar = 0; bar < 16; ++bar) {
     check("bar", bar * 40 + 20.5, 300.5, kEgaRgb[size_t(bar)]);
     check("bar", bar * 40 + 1.5, 20.5, kEgaRgb[size_t(bar)]);

@@ -21,6 +21,11 @@ void PLAYMOD(Toolbox& t, std::string& name, int16_t& once, int16_t& loop, int16_
     STOPMOD(t);
     return;
   }
+  StartTune(t, name, once, loop, 11000, 15000);
+}
+
+void StartTune(Toolbox& t, std::string& name, int16_t once, int16_t loop, int16_t speaker_rate,
+               int16_t blaster_rate) {
   if (name.empty()) return;
   MODMEMCK(t, 90000);
   MODVOL(t, 255);
@@ -29,7 +34,7 @@ void PLAYMOD(Toolbox& t, std::string& name, int16_t& once, int16_t& loop, int16_
   if (loop == 1) MODONCE(t, 0);
   const int16_t card = MODCARD(t);
   const int16_t device = card == -1 ? 0 : 2;
-  const int16_t rate = card == -1 ? 11000 : 15000;
+  const int16_t rate = card == -1 ? speaker_rate : blaster_rate;
   if (name.find('.') == std::string::npos) name += ".MOD";
   name += '\0';
   if (MODLOAD(t, name) != 0) return;

@@ -18,4 +18,10 @@ void STOPMOD(Toolbox& t);
 // failing player step ends it silently.
 void PLAYMOD(Toolbox& t, std::string& name, int16_t& once, int16_t& loop, int16_t& stop);
 
+// PLAYMOD's start of a tune with the sample rate of each device (PLAYMOD:
+// 11,000 for the speaker, 15,000 for the Sound Blaster; the
+// demonstration's music control gives one rate for both).
+void StartTune(Toolbox& t, std::string& name, int16_t once, int16_t loop, int16_t speaker_rate,
+               int16_t blaster_rate);
+
 }  // namespace qvx

@@ -1,9 +1,11 @@
 // datagen: the installation's icons, sparkle images and pointers from text
-// pictures.
+// pictures, and its PCX and GIF pictures from scene descriptions.
 //
 //   datagen icon SOURCE OUTPUT      a 50 x 40 picture to an icon file
 //   datagen sparkle SOURCE OUTPUT   a 22 x 52 picture to a sparkle file
 //   datagen pointer SOURCE OUTPUT   a 16 x 16 pointer picture to a pointer file
+//   datagen pcx SOURCE OUTPUT       a scene (scene.h) to a 16-colour PCX file
+//   datagen gif SOURCE OUTPUT       a scene to a GIF87a file
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,11 +14,12 @@
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
 #include "tools/datagen/picture.h"
+#include "tools/datagen/scene.h"
 
 int main(int argc, char** argv) {
   using namespace qvx::datagen;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: datagen icon|sparkle|pointer SOURCE OUTPUT\n");
+    std::fprintf(stderr, "usage: datagen icon|sparkle|pointer|pcx|gif SOURCE OUTPUT\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -29,7 +32,10 @@ int main(int argc, char** argv) {
   Picture p;
   PointerPicture pointer;
   std::string error;
-  const bool parsed = kind == "pointer" ? ParsePointerPicture(text, pointer, error) : ParsePicture(text, p, error);
+  const bool scene = kind == "pcx" || kind == "gif";
+  const bool parsed = kind == "pointer" ? ParsePointerPicture(text, pointer, error)
+                      : scene           ? ParseScene(text, p, error)
+                                        : ParsePicture(text, p, error);
   if (!parsed) {
     std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
     return 1;
@@ -39,6 +45,9 @@ int main(int argc, char** argv) {
     std::string block;
     qvx::SETPTR(pointer.image, int16_t(pointer.hot_x), int16_t(pointer.hot_y), block);
     bytes = qvx::PointerFileRecord(block);
+  } else if (scene) {
+    const auto f = kind == "pcx" ? PcxFile(p) : GifFile(p);
+    bytes.assign(f.begin(), f.end());
   } else if (kind == "icon" && p.width == 50 && p.height == 40) {
     const auto f = IconFile(p);
     bytes.assign(f.begin(), f.end());

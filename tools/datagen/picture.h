@@ -43,4 +43,17 @@ bool ParsePointerPicture(std::string_view text, PointerPicture& out, std::string
 // integer, i outside and j inside.
 std::string SparkleFile(const Picture& p);
 
+// The 16 EGA colours as R, G, B, the palette both picture files carry.
+extern const uint8_t kEgaRgb[16][3];
+
+// A 16-colour PCX file of four planes: the 128-byte header (version 5,
+// run-length coded, 1 bit a pixel, the EGA palette), then each row as the
+// run-length coded lines of planes 0 to 3, no run crossing a line.
+std::vector<uint8_t> PcxFile(const Picture& p);
+
+// A GIF87a file: the picture as one image, the EGA colours as its global
+// table in their order (so the palette the decoder loads is the default
+// one), LZW coded with minimum code size 4.
+std::vector<uint8_t> GifFile(const Picture& p);
+
 }  // namespace qvx::datagen

@@ -1,0 +1,82 @@
+#pragma once
+// Runs the demonstration headless in a scratch folder that holds the
+// installation's data (pages, pictures, tunes, icons, pointers, font), and
+// keeps its state for the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/tarstour.h"
+#include "tests/support/program_run.h"
+#include "tests/support/screen.h"
+
+namespace qvx::demo_rig {
+
+namespace fs = std::filesystem;
+
+// The main menu's titles on the bar (row 152) and the row of item i.
+constexpr int kAbout = 80, kMultiMedia = 157, kGraphics = 245, kInput = 313;
+inline int ItemRow(int item) { return 159 + 10 * item; }
+
+// Picks item `item` of the menu at `title_x`: pressed on the title, held
+// past the menu's settle time, released over the item.
+inline std::string Choose(int title_x, int item) {
+  const std::string x = std::to_string(title_x);
+  return "move " + x + " 152\nwait 3\ndown L\nwait 300\nmove " + x + " " + std::to_string(ItemRow(item)) +
+         "\nwait 3\nup L\nwait 20\n";
+}
+inline std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
+// A press held long enough for a text field to see it and the page after it.
+inline std::string Press(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\ndown L\nwait 12\nup L\nwait 10\n";
+}
+// Out of the way of every page's zones and of the bar.
+inline const std::string kAway = "move 630 345\nwait 5\n";
+// The main window's close box: the program ends.
+inline const std::string kQuit = Click(60, 140);
+
+// The clock's box, which moves on with the time.
+constexpr int kClockLeft = 445, kClockTop = 148, kClockRight = 533, kClockBottom = 157;
+
+class DemoRun : public test::ProgramRun {
+ protected:
+  void SetUp() override {
+    // Everything the build installed but the programs themselves.
+    for (const auto& e : fs::directory_iterator(QVX_SUITE_DATA_DIR))
+      if (e.is_regular_file() && e.path().has_extension()) Install({e.path().filename().c_str()});
+  }
+
+  // The script starts with the pointer away from the bar, where the
+  // start-up's draw of the menu bar finds it.
+  const RunResult& Run(const std::string& script, MachineConfig config = {}) {
+    tour_.reset();
+    return RunProgram(kAway + script, std::move(config), [this](Machine& m) {
+      tour_ = std::make_unique<Tarstour>(m);
+      RunDemo(*tour_);
+    });
+  }
+
+  // The main screen as a run that only starts and ends leaves it.
+  static const std::vector<uint8_t>& MainScreen();
+  // Where page 0 differs from the main screen, the clock aside; "" when it is the main screen.
+  std::string MainScreenDifference() const;
+  bool DefaultPalette() const;
+
+  // A shot the script took, as palette indexes; kept where QVX_KEEP_SHOTS says.
+  test::PixelAt Shot(const std::string& name) const {
+    test::KeepShot(dir_ / name);
+    auto png = std::make_shared<PngImage>(ReadPng(dir_.Path(name)));
+    auto at = test::ShotIndexes(*png, run_.machine->video);
+    return [png, at](int x, int y) { return at(x, y); };
+  }
+
+  std::unique_ptr<Tarstour> tour_;
+};
+
+// Copies one page of pixels with the clock's box blanked.
+std::vector<uint8_t> WithoutClock(std::vector<uint8_t> page);
+
+}  // namespace qvx::demo_rig
