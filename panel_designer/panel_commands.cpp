@@ -129,14 +129,7 @@ void OPEN(Designer& d) {
     bool back_to_list = false;
     for (;;) {
       if (ask) {
-        t.field.current_panel_name = "LOADPANL";
-        LOADREQ(rt);
-        MOUSEPTR(t, 0);
-        t.m.gfx.Pcopy(1, 0);
-        rt.field_values[1].clear();
-        int16_t result = 0;
-        DOPANEL(rt, result);
-        if (result == 9) {
+        if (RunOverCleanPage(rt, "LOADPANL") == 9) {
           EmptyRequester(rt, 12, 34, 6);
           back_to_list = true;
           break;

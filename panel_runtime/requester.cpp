@@ -49,17 +49,22 @@ void LOADREQ(PanelRuntime& rt) {
   files.Close(number);
 }
 
-void FILENFND(PanelRuntime& rt) {
+int16_t RunOverCleanPage(PanelRuntime& rt, const char* requester) {
   Toolbox& t = rt.tb;
-  t.field.current_panel_name = "FILENFND";
+  t.field.current_panel_name = requester;
   LOADREQ(rt);
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);
   rt.field_values[1].clear();
   int16_t result = 0;
   DOPANEL(rt, result);
+  return result;
+}
+
+void FILENFND(PanelRuntime& rt) {
+  RunOverCleanPage(rt, "FILENFND");
   EmptyRequester(rt, 12, 34, 6);
-  MOUSEPTR(t, 0);
+  MOUSEPTR(rt.tb, 0);
 }
 
 void EmptyRequester(PanelRuntime& rt, int fields, int switches, int buttons) {

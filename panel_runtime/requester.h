@@ -40,6 +40,11 @@ void LOADREQ(PanelRuntime& rt);
 // empties the entries its requester used in the same way.
 void FILENFND(PanelRuntime& rt);
 
+// How FILENFND and Open's name dialog run their requester: the name, LOADREQ,
+// the pointer hidden, the clean page 1 back on page 0, field value 1
+// emptied, DOPANEL from result 0. Returns the result.
+int16_t RunOverCleanPage(PanelRuntime& rt, const char* requester);
+
 // Empties the requester entries a dialog used, from 1 up to each bound,
 // whatever the requester file held: field lines and values, switch lines
 // and states, button lines.
