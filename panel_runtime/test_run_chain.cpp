@@ -35,16 +35,6 @@ constexpr int16_t kMostLevels = 100;
 
 enum Flag { kChainFlag, kFollowUpFlag, kPopOverFlag, kPopBackFlag, kResetFlag, kClearFlag };
 
-// The requester entries the file-not-found notice may use.
-void EmptyNoticeEntries(PanelRuntime& rt) {
-  for (size_t i = 1; i <= 9; ++i) rt.req_fields[i].clear();
-  for (size_t i = 1; i <= 34; ++i) {
-    rt.req_switches[i].clear();
-    rt.switch_states[i] = 0;
-  }
-  for (size_t i = 1; i <= 6; ++i) rt.req_buttons[i].clear();
-}
-
 }  // namespace
 
 void TestRun::Fire(const std::string& event) {
@@ -214,9 +204,9 @@ void TestRun::Chain(const FunctionRecord* r) {
 
   const std::string target = RTRIM(chain_target_);
   if (!PanelFileExists(target)) {
-    EmptyNoticeEntries(rt_);
+    EmptyRequester(rt_, 9, 34, 6);
     FILENFND(rt_);
-    EmptyNoticeEntries(rt_);
+    EmptyRequester(rt_, 9, 34, 6);
     ExitStep();
     return;
   }
