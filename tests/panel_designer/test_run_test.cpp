@@ -131,7 +131,7 @@ TEST_F(TestRunScenario, FieldsSwitchButtonAndMenuBarOfARunningPanel) {
   ASSERT_EQ(levels.size(), 1u) << "the button fired its chain: one pop-over";
   EXPECT_EQ(levels[0].values[2], "Alice");
   EXPECT_EQ(levels[0].values[3], "Paris");
-  EXPECT_EQ(levels[0].states[2], 1) << "three clicks, three flips; resting on it flips nothing";
+  EXPECT_EQ(levels[0].states[2], 1) << "three clicks, three flips";
   // The editor holds the panel the run ended on.
   EXPECT_EQ(RTRIM(rt().panel_header[1]), "SECOND");
   EXPECT_EQ(rt().panel_name, "SECOND");
