@@ -33,7 +33,7 @@ int16_t LookupTable::KeyNumber(std::string_view entry, int16_t key) const {
 bool LookupTable::Holds(std::string_view entry) const {
   const std::string wanted = RTRIM(entry);
   for (const std::string& e : entries) {
-    if (e.empty()) break;  // as Part's search ends
+    if (e.empty()) break;  // where Part() stops looking
     if (EntryName(e) == wanted) return true;
   }
   return false;
