@@ -397,6 +397,10 @@ TEST(GifLzw, StringsAcrossRowsAndTheNextFreeCode) {
       {"next free code, twice", {4, 1, 6, 7, 5}, 6, 1, {1, 1, 1, 1, 1, 1}, 0},
       {"clear inside the data", {4, 1, 2, 4, 3, 6, 5}, 5, 1, {1, 2, 3, 3, 3}, 0},
       {"first code not a clear", {2, 3, 6, 5}, 4, 1, {2, 3, 2, 3}, 0},
+      // Encoders write these; the second clear is a clear again, not a pixel.
+      {"two clears at the start", {4, 4, 1, 2, 6, 5}, 4, 1, {1, 2, 1, 2}, 0},
+      {"two clears inside the data", {4, 1, 2, 4, 4, 3, 6, 5}, 5, 1, {1, 2, 3, 3, 3}, 0},
+      {"end code right after a clear", {4, 1, 2, 4, 5}, 2, 1, {1, 2}, 0},
       {"code above the next free code", {4, 1, 2, 3, 9}, 2, 2, {1, 2, 0, 0}, -2},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 namespace qvx {
 
+// LZWINIT
 void LzwDecoder::Init(int m) {
   prefix_.fill(0);
   length_table_.fill(0);
@@ -16,10 +17,11 @@ void LzwDecoder::Init(int m) {
   Reset();
 }
 
+// LZWDECOD
 LzwResult LzwDecoder::Decode(LzwInput& in, LzwOutput& out) {
   uint32_t held = 0;  // bits of taken bytes that no code has used yet
   int held_bits = 0;
-  auto take_code = [&] {
+  auto take_code = [&] {  // LZWCODE
     while (held_bits < length_) {
       while (in.next == in.limit) in.Refill();
       const uint8_t b = *in.next++;
@@ -60,9 +62,14 @@ LzwResult LzwDecoder::Decode(LzwInput& in, LzwOutput& out) {
     }
     if (code > next_free_) return LzwResult::kBadCode;
     if (code == clear_) {
-      Reset();
-      // The code after a clear is a pixel by its value, whatever it is.
-      code = take_code();
+      // A clear right after a clear is a clear again and the end code ends,
+      // as real encoders write them; any other code after a clear is a
+      // pixel by its value.
+      do {
+        Reset();
+        code = take_code();
+      } while (code == clear_);
+      if (code == end_code_) return LzwResult::kEnd;
       row[pos++] = uint8_t(code);
       if (pos == end) {
         if (!out.FinishRow()) return LzwResult::kStopped;
