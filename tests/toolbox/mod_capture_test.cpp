@@ -85,40 +85,51 @@ struct Device {
   uint64_t render_hash, pump_hash;
 };
 
-// What the program does meanwhile, at fixed points of the capture: a rate
-// change, the master volume, a pause, a beep.
-void Meanwhile(Rig& r, const Device& d, size_t frame, bool& rate_changed, bool& paused, bool& resumed) {
-  const size_t rate = r.m.sound.HostRateHz();
-  if (!rate_changed && frame >= rate) {
-    rate_changed = true;
-    ASSERT_EQ(MODRATE(r.t, d.second_rate), 0);
-    MODVOL(r.t, 160);
-    r.m.Beep();
+// The tune played once on a device, pulled by an audio device or pumped on
+// machine time, and what the program does meanwhile at fixed points of the
+// capture: a rate change, the master volume, a beep, a pause.
+struct Playing {
+  Playing(const Device& device, bool audio_device) : d(device) {
+    if (audio_device)
+      r.m.sound.AttachAudioDevice(true);
+    else
+      r.m.sound.CaptureToMemory(true);
+    EXPECT_EQ(r.Load(Tune()), 0);
+    MODONCE(r.t, 1);
+    r.Start(d.device, d.port, d.rate);
   }
-  if (!paused && frame >= rate * 3 / 2) {
-    paused = true;
-    MODPAUSE(r.t, 1);
+  void Meanwhile(size_t frame) {
+    const size_t rate = r.m.sound.HostRateHz();
+    if (!rate_changed && frame >= rate) {
+      rate_changed = true;
+      ASSERT_EQ(MODRATE(r.t, d.second_rate), 0);
+      MODVOL(r.t, 160);
+      r.m.Beep();
+    }
+    if (!paused && frame >= rate * 3 / 2) {
+      paused = true;
+      MODPAUSE(r.t, 1);
+    }
+    if (!resumed && frame >= rate * 17 / 10) {
+      resumed = true;
+      MODPAUSE(r.t, 0);
+    }
   }
-  if (!resumed && frame >= rate * 17 / 10) {
-    resumed = true;
-    MODPAUSE(r.t, 0);
-  }
-}
+
+  Rig r;
+  const Device& d;
+  bool rate_changed = false, paused = false, resumed = false;
+};
 
 // The audio device's pulls, in sizes that cut periods anywhere.
 std::vector<int16_t> CaptureRender(const Device& d, size_t frames) {
-  Rig r;
-  r.m.sound.AttachAudioDevice(true);
-  EXPECT_EQ(r.Load(Tune()), 0);
-  MODONCE(r.t, 1);
-  r.Start(d.device, d.port, d.rate);
+  Playing play(d, true);
   std::vector<int16_t> pcm(frames);
   static constexpr size_t kPulls[] = {1, 3, 256, 700, 77, 1024, 2, 4096, 511};
-  bool rate_changed = false, paused = false, resumed = false;
   for (size_t at = 0, i = 0; at < frames; ++i) {
-    Meanwhile(r, d, at, rate_changed, paused, resumed);
+    play.Meanwhile(at);
     const size_t n = std::min(kPulls[i % std::size(kPulls)], frames - at);
-    r.m.sound.Render(std::span<int16_t>(pcm.data() + at, n));
+    play.r.m.sound.Render(std::span<int16_t>(pcm.data() + at, n));
     at += n;
   }
   return pcm;
@@ -126,19 +137,14 @@ std::vector<int16_t> CaptureRender(const Device& d, size_t frames) {
 
 // The headless pump on machine time, in uneven slices.
 std::vector<int16_t> CapturePump(const Device& d, size_t frames) {
-  Rig r;
-  r.m.sound.CaptureToMemory(true);
-  EXPECT_EQ(r.Load(Tune()), 0);
-  MODONCE(r.t, 1);
-  r.Start(d.device, d.port, d.rate);
+  Playing play(d, false);
   static constexpr uint32_t kSlices[] = {1000, 700, 3100, 20, 1500};
   std::vector<int16_t> pcm;
-  bool rate_changed = false, paused = false, resumed = false;
   for (size_t i = 0; pcm.size() < frames; ++i) {
-    Meanwhile(r, d, pcm.size(), rate_changed, paused, resumed);
-    r.host.now_us += kSlices[i % std::size(kSlices)];
-    r.m.sound.Pump();
-    std::vector<int16_t> got = r.m.sound.TakeCaptured();
+    play.Meanwhile(pcm.size());
+    play.r.host.now_us += kSlices[i % std::size(kSlices)];
+    play.r.m.sound.Pump();
+    std::vector<int16_t> got = play.r.m.sound.TakeCaptured();
     pcm.insert(pcm.end(), got.begin(), got.end());
   }
   pcm.resize(frames);

@@ -230,18 +230,37 @@ TEST(ModLoader, TitleAndSampleNames) {
   }
 }
 
-TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
-  auto dir = std::filesystem::temp_directory_path() / ("qvx-mod-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::create_directories(dir);
-  auto bytes = modgen::Write(BasicSong());
-  std::ofstream((dir / "TUNE.MOD").string(), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+// A song written as TUNE.MOD into a folder of its own, which is the DOS
+// directory of a machine with the callers' memory made free.
+struct DosTuneRig {
+  explicit DosTuneRig(const modgen::Song& song)
+      : dir(std::filesystem::temp_directory_path() /
+            ("qvx-mod-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))),
+        m(host, ConfigFor(dir)),
+        t(m, Variant::kDemo) {
+    auto bytes = modgen::Write(song);
+    std::ofstream((dir / "TUNE.MOD").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    MODMEMCK(t, 90000);
+  }
+  ~DosTuneRig() { std::filesystem::remove_all(dir); }
+  static MachineConfig ConfigFor(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    MachineConfig config;
+    config.dos.host_directory = dir.string();
+    return config;
+  }
+
+  std::filesystem::path dir;
   modtest::NullHost host;
-  MachineConfig config;
-  config.dos.host_directory = dir.string();
-  Machine m(host, config);
-  Toolbox t(m, Variant::kDemo);
-  MODMEMCK(t, 90000);
+  Machine m;
+  Toolbox t;
+};
+
+TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
+  DosTuneRig r(BasicSong());
+  Machine& m = r.m;
+  Toolbox& t = r.t;
   std::string name = std::string("tune.mod") + '\0';
   EXPECT_EQ(MODLOAD(t, name), 0);
   EXPECT_EQ(MODLDQ(t), -1);
@@ -251,7 +270,34 @@ TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
   EXPECT_EQ(MODLOAD(t, std::string("MISSING.MOD") + '\0'), -1);
   EXPECT_EQ(MODERROR(t), 100 + 2);
   EXPECT_EQ(MODLDQ(t), 0);
-  std::filesystem::remove_all(dir);
+}
+
+// A read that fails under the load's critical-error guard fails the load
+// with its code. Code 0 (write protect) cannot stand as the error code, which
+// would read as none: DOS's own error stands in (83, failed on interrupt 24h).
+TEST(ModLoader, CriticalErrorDuringTheReadFailsTheLoad) {
+  struct Case {
+    const char* label;
+    const char* signature;  // "" for a 15-sample file
+    uint8_t code;
+    int failing_reads;
+    int16_t error;
+  } cases[] = {
+      {"code 0 on the first read of a 15-sample file", "", 0x00, 1, 100 + 83},
+      {"code 0 on every read", "M.K.", 0x00, 1000, 100 + 83},
+      {"read fault on every read", "M.K.", 0x0B, 1000, 0x0B},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    modgen::Song song = BasicSong();
+    song.signature = c.signature;
+    DosTuneRig r(song);
+    r.m.dos.SimulateDiskError(c.code, c.failing_reads);
+    EXPECT_EQ(MODLOAD(r.t, std::string("tune.mod") + '\0'), -1);
+    EXPECT_EQ(MODERROR(r.t), c.error);
+    EXPECT_EQ(MODLDQ(r.t), 0);
+    EXPECT_EQ(r.m.memory.VectorOffset(0x24), rom::kCritErrOffset);
+  }
 }
 
 }  // namespace

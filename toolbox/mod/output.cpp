@@ -44,8 +44,9 @@ void SbWait(ModPlayer& p) {
     if (!(SbIn(p, status) & 0x80)) return;
 }
 
-// One of the three handlers, each with its own copy of the mixing and the
-// output, so the interrupt makes no device test.
+// One of the three handlers (MODISRSP, MODISRLP, MODISRSB), each with its
+// own copy of the mixing and the output, so the interrupt makes no device
+// test.
 template <ModDevice kDevice>
 void SampleInterrupt(ModPlayer& p) {
   if constexpr (kDevice == ModDevice::kSoundBlaster) {
@@ -65,7 +66,7 @@ void SampleInterrupt(ModPlayer& p) {
   if (--p.tick_countdown != 0) return;
   p.tick_countdown = p.samples_per_tick;
   BIOSTICK(p);
-  ModTick(p);
+  ModTrackerTick(p);
 }
 
 void PITRATE(ModPlayer& p, uint16_t divisor) {
@@ -154,11 +155,11 @@ int16_t MODSTART(Toolbox& t) {
   ModPlayer& p = ModPlayerOf(t);
   if (p.playing.load()) return 0;
   if (!p.module_held) {
-    p.error = -5;
+    p.error = mod_error::kNoModule;
     return -1;
   }
   if ((p.setup & 3) != 3) {
-    p.error = -6;
+    p.error = mod_error::kNotSetUp;
     return -1;
   }
   auto cli = p.m.sound.InterruptsOff();
@@ -197,12 +198,13 @@ int16_t MODSTART(Toolbox& t) {
 int16_t MODRATE(Toolbox& t, int16_t rate) {
   ModPlayer& p = ModPlayerOf(t);
   if (rate < 2000 || rate > 25000) {
-    p.error = -4;
+    p.error = mod_error::kRate;
     return -1;
   }
   {
     auto cli = p.m.sound.InterruptsOff();
     p.rate = uint16_t(rate);
+    // MODRATTB: the tables that follow the rate.
     MODPERTB(p);
     p.samples_per_tick = uint16_t(p.rate / 50);
     p.timer_divisor = uint16_t(mod::kPitHz / p.rate);
@@ -218,7 +220,7 @@ int16_t MODRATE(Toolbox& t, int16_t rate) {
 int16_t MODDEV(Toolbox& t, int16_t device, int16_t port) {
   ModPlayer& p = ModPlayerOf(t);
   if (device < 0 || device > 2) {
-    p.error = -2;
+    p.error = mod_error::kDevice;
     return -1;
   }
   bool was_playing = p.playing.load() != 0;
@@ -227,6 +229,7 @@ int16_t MODDEV(Toolbox& t, int16_t device, int16_t port) {
   uint16_t chosen = uint16_t(port);
   {
     auto cli = p.m.sound.InterruptsOff();
+    // SPKRPROB and LPTPROBE always pass; LPTPROBE takes the port passed in.
     if (device == 2) {
       if (port == -1) {
         int16_t at = SBDETECT(p);
@@ -244,7 +247,7 @@ int16_t MODDEV(Toolbox& t, int16_t device, int16_t port) {
     p.port = chosen;
     p.setup |= 1;
   } else {
-    p.error = -3;
+    p.error = mod_error::kNotFound;
     result = -1;
   }
   if (was_playing) MODSTART(t);

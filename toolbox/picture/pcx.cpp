@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolbox/engine_dos.h"
 #include "toolbox/fill.h"
-#include "toolbox/picture/picture_dos.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {
@@ -254,14 +254,14 @@ void PCXVIEW(Toolbox& t, const std::string& name, int16_t& x1, int16_t& y1, int1
   size_t have = 0;
   uint16_t handle = 0;
   const std::string_view chars = std::string_view(name).substr(0, name.find('\0'));
-  if (picture_dos::OpenRead(t.m, chars, handle) != 0) {
+  if (engine_dos::OpenRead(t.m, chars, handle) != 0) {
     s.mode = -1;
   } else {
     size_t got = 0;
-    if (picture_dos::Read(t.m, handle, {buffer.data(), 32768}, got) == 0) have = got;
+    if (engine_dos::Read(t.m, handle, {buffer.data(), 32768}, got) == 0) have = got;
     got = 0;
-    if (picture_dos::Read(t.m, handle, {buffer.data() + have, kPcxFileBuffer - 32768}, got) == 0) have += got;
-    picture_dos::Close(t.m, handle);
+    if (engine_dos::Read(t.m, handle, {buffer.data() + have, kPcxFileBuffer - 32768}, got) == 0) have += got;
+    engine_dos::Close(t.m, handle);
     s.file = {buffer.data(), have};
     PcxState fitted = s;
     if (ParsePcxHeader(s.file, fitted.header) != PcxRefusal::kNone) {
