@@ -62,8 +62,12 @@ void RenderOurs(benchmark::State& state, int16_t device, int16_t port, int16_t r
 }
 
 void BM_Ours60sSoundBlaster15k(benchmark::State& state) { RenderOurs(state, 2, 0x220, 15000); }
+void BM_Ours60sPrinterDac15k(benchmark::State& state) { RenderOurs(state, 1, 0x378, 15000); }
+void BM_Ours60sSpeaker15k(benchmark::State& state) { RenderOurs(state, 0, 0, 15000); }
 void BM_Ours60sSpeaker11k(benchmark::State& state) { RenderOurs(state, 0, 0, 11000); }
 BENCHMARK(BM_Ours60sSoundBlaster15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ours60sPrinterDac15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ours60sSpeaker15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Ours60sSpeaker11k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 #ifdef QVX_HAVE_XMP

@@ -62,7 +62,7 @@ ModPlayer::~ModPlayer() {
   // The interrupt must not outlive the player it mixes from.
   auto cli = m.sound.InterruptsOff();
   if (playing.load()) MODTIMR0(*this);
-  m.clock.SetTimerInterrupt(nullptr);
+  m.clock.SetTimerInterrupt(nullptr, nullptr);
 }
 
 ModPlayer& ModPlayerOf(Toolbox& t) {

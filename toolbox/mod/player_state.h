@@ -97,7 +97,7 @@ struct ModPlayer {
   uint16_t clock_accumulator = 0;
   uint16_t kept_timer_segment = 0, kept_timer_offset = 0;
   uint16_t installed_handler = 0;  // offset of the handler in the player's segment, 0: none
-  void (*isr)(ModPlayer&) = nullptr;
+  Clock::TimerHandler isr = nullptr;  // what the timer runs: the handler behind the vector
 
   // Interrupt 21h guard.
   uint8_t guard = 0;
