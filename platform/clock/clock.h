@@ -48,7 +48,10 @@ class Clock {
   using TimeSource = uint64_t (*)(void* context);
   void SetTimeSource(TimeSource source, void* context);
   void SetTimeSource(std::function<uint64_t()> now_us);
-  uint64_t NowUs() const { return time_source_ ? time_source_(time_context_) : 0; }
+  uint64_t NowUs() const {
+    if (held_) return held_us_;
+    return time_source_ ? time_source_(time_context_) : 0;
+  }
 
   // Date and time of day at power-on (tests set it to cross midnight).
   // Negative seconds take the host's local date and time instead. A date
@@ -91,10 +94,17 @@ class Clock {
   void SetTimerInterrupt(TimerHandler handler, void* context);
   void SetTimerInterrupt(std::function<void()> handler);
   bool HasTimerInterrupt() const { return timer_handler_ != nullptr; }
+  // While the handler runs a run, machine time stands at the time the run
+  // began: the sound pump runs the run's interrupts at one instant of its
+  // own (headless the source stands still meanwhile anyway), and the
+  // speaker's count loads then ask for the time without a call each.
   void RunTimerInterrupts(TimerRun& run) {
     if (!timer_handler_) return;
     active_run_ = &run;
+    held_us_ = NowUs();
+    held_ = true;
     timer_handler_(timer_context_, run);
+    held_ = false;
     active_run_ = nullptr;
   }
   // One interrupt (tests and fuzzers drive the handler so).
@@ -110,6 +120,8 @@ class Clock {
   Pit pit_;
   TimeSource time_source_ = nullptr;
   void* time_context_ = nullptr;
+  bool held_ = false;  // a run of timer interrupts is going on: the time is held_us_
+  uint64_t held_us_ = 0;
   std::function<uint64_t()> time_function_;  // what the std::function form wraps
   TimerHandler timer_handler_ = nullptr;
   TimerRun* active_run_ = nullptr;  // the run the handler is in, which a new handler ends

@@ -62,7 +62,7 @@ class Pit {
   // Told of every count that reaches a counter (the speaker turns channel
   // 2's one-shot counts into pulse widths, once a sample): a plain function
   // and its data; the std::function form (tests) is wrapped.
-  using LoadListener = void (*)(void* context, int channel, uint16_t count, uint64_t now_us);
+  using LoadListener = void (*)(void* context, int channel, uint16_t count, uint8_t mode, uint64_t now_us);
   void SetLoadListener(LoadListener listener, void* context) {
     listener_function_ = nullptr;
     listener_ = listener;
@@ -70,7 +70,7 @@ class Pit {
   }
   void SetLoadListener(std::function<void(int channel, uint16_t count, uint64_t now_us)> listener) {
     listener_function_ = std::move(listener);
-    listener_ = [](void* f, int channel, uint16_t count, uint64_t now_us) {
+    listener_ = [](void* f, int channel, uint16_t count, uint8_t, uint64_t now_us) {
       (*static_cast<std::function<void(int, uint16_t, uint64_t)>*>(f))(channel, count, now_us);
     };
     listener_context_ = &listener_function_;
@@ -82,7 +82,7 @@ class Pit {
     PitChannel& c = channels_[size_t(channel)];
     c.loaded = true;
     c.load_us = now_us;
-    if (listener_) listener_(listener_context_, channel, c.reload, now_us);
+    if (listener_) listener_(listener_context_, channel, c.reload, c.mode, now_us);
   }
 
   std::array<PitChannel, 3> channels_{};

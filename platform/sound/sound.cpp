@@ -142,9 +142,9 @@ void Sound::Connect(Clock& clock, SoundConfig config) {
   if (config_.host_rate_hz < 8000) config_.host_rate_hz = 8000;
   UpdateSbWindow();
   clock.pit().SetLoadListener(
-      [](void* sound, int channel, uint16_t count, uint64_t) {
+      [](void* sound, int channel, uint16_t count, uint8_t mode, uint64_t) {
         Sound& s = *static_cast<Sound*>(sound);
-        if (channel == 2) s.speaker_.Channel2Loaded(count, s.clock_->pit().Channel(2).mode);
+        if (channel == 2) s.speaker_.Channel2Loaded(count, mode);
         // Another rate: the run of periods ends with the period running.
         if (channel == 0 && s.run_) s.run_->Stop();
       },
@@ -210,6 +210,7 @@ void Sound::OutOther(uint16_t port, uint8_t value) {
   }
   if (port == 0x61) {
     speaker_.SetPort61(value);
+    if (speaker_.On()) speaker_settled_ = false;
     return;
   }
   if (InSoundBlasterRange(port)) {

@@ -211,7 +211,7 @@ class Sound {
   float prev_level_ = 0.0f, cur_level_ = 0.0f;
   float dc_x_ = 0.0f, dc_y_ = 0.0f;   // the speaker cone's DC coupling
   float dc_r_ = 0.0f;
-  bool speaker_settled_ = false;      // off, and the coupling at rest (dc_x_ and dc_y_ 0)
+  bool speaker_settled_ = false;      // off, and the coupling at rest (dc_x_ and dc_y_ 0); port 61h clears it
   uint32_t dc_period_ = 0;
   uint32_t beep_frames_left_ = 0;
   int16_t last_out_ = 0;
@@ -228,18 +228,16 @@ inline float Sound::PeriodLevel(uint32_t period_clocks) {
   float dacs = sb_.Level() + lpt_.Level();
   // The speaker's DC coupling: a one-pole high-pass near 20 Hz (skipped
   // once it has settled with the speaker off, and it stays settled until
-  // the speaker is on again).
-  if (!speaker_.On()) {
-    if (speaker_settled_) {
-      speaker_.EndPeriod(period_clocks);
-      return dacs;
-    }
-    if (dc_x_ == 0.0f && std::fabs(dc_y_) < 1e-6f) {
-      speaker_settled_ = true;
-      speaker_.EndPeriod(period_clocks);
-      dc_y_ = 0.0f;
-      return dacs;
-    }
+  // port 61h turns the speaker on again).
+  if (speaker_settled_) {
+    speaker_.EndPeriodOff();
+    return dacs;
+  }
+  if (!speaker_.On() && dc_x_ == 0.0f && std::fabs(dc_y_) < 1e-6f) {
+    speaker_settled_ = true;
+    speaker_.EndPeriodOff();
+    dc_y_ = 0.0f;
+    return dacs;
   }
   speaker_settled_ = false;
   float x = speaker_.EndPeriod(period_clocks);

@@ -37,6 +37,32 @@ void Video::Write16(uint16_t offset, uint16_t value) {
   Write(uint16_t(offset + 1), uint8_t(value >> 8));
 }
 
+void Video::WriteBytes(uint16_t offset, std::span<const uint8_t> bytes) {
+  // No read in between: the plan, the latches and the map mask hold for
+  // the whole string, and the changes are counted once (as Store() would).
+  const WritePlan plan = plan_;
+  const uint32_t latches = latches_, planes = map_mask_planes_;
+  uint64_t changes = 0;
+  auto store = [&](uint32_t value) {
+    uint32_t& word = vram_[offset];
+    const uint32_t next = (word & ~planes) | (value & planes);
+    if (next != word) {
+      word = next;
+      changes += Shown(offset);
+    }
+    ++offset;
+  };
+  if (plan.write_mode == 0 && plan.rotate_count == 0 && plan.function == GraphicsRegs::Function::kReplace &&
+      plan.data_planes == 0xFFFFFFFF) {
+    // What the drawing engines leave: the data itself under the bit mask.
+    const uint32_t kept = latches & ~plan.bit_mask;
+    for (const uint8_t b : bytes) store((AllPlanes(b) & plan.bit_mask) | kept);
+  } else {
+    for (const uint8_t b : bytes) store(WritePath(plan, latches, b));
+  }
+  generation_ += changes;
+}
+
 void Video::SetPlaneByte(int plane, uint16_t offset, uint8_t v) {
   const int shift = 8 * (plane & 3);
   Store(offset, uint32_t(v) << shift, 0xFFu << shift);

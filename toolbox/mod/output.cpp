@@ -24,9 +24,11 @@ constexpr uint16_t kSbWaitTurns = 0xFFFF;
     uint8_t byte = 0;  // never outside the block
     if (at < size) [[likely]]
       byte = block[at];
-    unsigned fraction = unsigned(c.fraction) + (c.step & 0xFF);
-    c.fraction = uint8_t(fraction);
-    c.position = uint16_t(c.position + (c.step >> 8) + (fraction >> 8));
+    // The step's fraction into the fraction, its integer part and the carry
+    // into the position: one addition of 16.8 + 8.8 fixed point.
+    const uint32_t moved = ((uint32_t(c.position) << 8) | c.fraction) + c.step;
+    c.fraction = uint8_t(moved);
+    c.position = uint16_t(moved >> 8);
     mixed = int8_t(mixed + p.volume_table[c.volume_row][byte]);
   }
   return mixed;

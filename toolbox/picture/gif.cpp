@@ -239,7 +239,7 @@ void GIFPLOT(Toolbox& t, const uint8_t* row, int image_row, const GifHead& head,
     const uint16_t at = uint16_t(base + a / 8);
     for (int p = 0; p < 4; ++p) {
       seq(uint8_t(1 << p));
-      for (int j = 0; j < whole; ++j) v.Write(uint16_t(at + j), lanes[p][j]);
+      v.WriteBytes(at, std::span<const uint8_t>(lanes[p], size_t(whole)));
     }
     a += whole * 8;
   }

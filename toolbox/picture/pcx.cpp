@@ -105,7 +105,11 @@ void PcxDrawWindow(Toolbox& t, const PcxState& s) {
       v.Write(at, Assemble(line, first, s.xorg));
       if (first == last) continue;
       Gc(t, 8, 0xFF);
-      for (int bx = first + 1; bx < last; ++bx) v.Write(uint16_t(base + bx), Assemble(line, bx, s.xorg));
+      // The bytes between, whole: one string of writes.
+      uint8_t between[80];
+      int count = 0;
+      for (int bx = first + 1; bx < last; ++bx) between[count++] = Assemble(line, bx, s.xorg);
+      v.WriteBytes(uint16_t(base + first + 1), std::span<const uint8_t>(between, size_t(count)));
       Gc(t, 8, right_mask);
       at = uint16_t(base + last);
       v.Read(at);
@@ -236,8 +240,7 @@ void PCXFULL(Toolbox& t, PcxState& s) {
     const uint16_t base = uint16_t(r * 80);
     for (int p = 0; p < 4; ++p) {
       Seq(t, 2, uint8_t(1 << p));
-      const uint8_t* line = row.data() + size_t(p) * plane_line;
-      for (size_t i = 0; i < copy; ++i) v.Write(uint16_t(base + i), line[i]);
+      v.WriteBytes(base, row.subspan(size_t(p) * plane_line, copy));
     }
   }
   Seq(t, 2, 0x0F);
