@@ -1,6 +1,8 @@
 // CPU access to the planes, the register ports, mode set and page select.
 #include "platform/video/video.h"
 
+#include <bit>
+
 #include "platform/clock/clock.h"
 #include "platform/video/data_path.h"
 
@@ -54,9 +56,25 @@ void Video::WriteBytes(uint16_t offset, std::span<const uint8_t> bytes) {
   };
   if (plan.write_mode == 0 && plan.rotate_count == 0 && plan.function == GraphicsRegs::Function::kReplace &&
       plan.data_planes == 0xFFFFFFFF) {
-    // What the drawing engines leave: the data itself under the bit mask.
-    const uint32_t kept = latches & ~plan.bit_mask;
-    for (const uint8_t b : bytes) store((AllPlanes(b) & plan.bit_mask) | kept);
+    // What the drawing engines leave: the data itself under the bit mask,
+    // and their rows go to one plane at a time with the whole mask: then
+    // each byte is that plane's byte of its word.
+    const int plane = std::countr_zero(planes) / 8;
+    if (std::endian::native == std::endian::little && plan.bit_mask == 0xFFFFFFFF &&
+        planes == 0xFFu << (8 * plane)) {
+      uint8_t* const lane = reinterpret_cast<uint8_t*>(vram_.data()) + plane;
+      for (const uint8_t b : bytes) {
+        uint8_t& at = lane[size_t(offset) * 4];
+        if (at != b) {
+          at = b;
+          changes += Shown(offset);
+        }
+        ++offset;
+      }
+    } else {
+      const uint32_t kept = latches & ~plan.bit_mask;
+      for (const uint8_t b : bytes) store((AllPlanes(b) & plan.bit_mask) | kept);
+    }
   } else {
     for (const uint8_t b : bytes) store(WritePath(plan, latches, b));
   }
