@@ -21,6 +21,8 @@ class TableReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       std::string name = run.run_name.str();
+      // A benchmark repeated by its own setting carries "/repeats:N".
+      if (size_t at = name.find("/repeats:"); at != std::string::npos) name.erase(at, name.find('/', at + 1) - at);
       const double us = run.GetAdjustedCPUTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (median || !cpu_us_.count(name)) cpu_us_[name] = us;
     }

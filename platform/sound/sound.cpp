@@ -329,9 +329,12 @@ void Sound::RenderLocked(std::span<int16_t> out) {
       if (beep_left == 0 && offset < Pit::kHz) {
         const float inverse = shape.inverse;
         const uint64_t whole = shape.whole, rest = shape.rest;
+        // The periods that fit the chunk whatever their count, then the
+        // rest each with the room it leaves.
+        const size_t fit = std::min(run.started_, size_t(uint64_t(end - dst) / (whole + 1)));
         for (; i < run.started_; ++i) {
           const uint64_t frames = whole + (offset < rest);
-          if (frames > uint64_t(end - dst)) break;
+          if (i >= fit && frames > uint64_t(end - dst)) break;
           prev = cur;
           cur = run.levels_[i];
           if (frames) PeriodLevels(dst, size_t(frames), prev, cur - prev, float(int64_t(offset)) * inverse, shape);
