@@ -2,7 +2,8 @@
 #   make run    installs what is missing, builds Release, starts the suite
 #   make check  installs what is missing, builds and runs every test under
 #               AddressSanitizer and UndefinedBehaviorSanitizer, runs the fuzzers briefly
-#   make bench  builds the benchmarks in Release and prints their figures
+#   make bench  builds the benchmarks in Release and prints their figures and
+#               a table of ratios to their peers
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 15

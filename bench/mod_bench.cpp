@@ -35,6 +35,9 @@ std::vector<uint8_t> ModuleBytes() {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The machine is shared: the median of five runs is what the table takes.
+void Repeated(benchmark::internal::Benchmark* b) { b->Repetitions(5)->ReportAggregatesOnly(true); }
+
 void RenderOurs(benchmark::State& state, int16_t device, int16_t port, int16_t rate) {
   auto bytes = ModuleBytes();
   if (bytes.empty()) {
@@ -62,9 +65,13 @@ void RenderOurs(benchmark::State& state, int16_t device, int16_t port, int16_t r
 }
 
 void BM_Ours60sSoundBlaster15k(benchmark::State& state) { RenderOurs(state, 2, 0x220, 15000); }
+void BM_Ours60sPrinterDac15k(benchmark::State& state) { RenderOurs(state, 1, 0x378, 15000); }
+void BM_Ours60sSpeaker15k(benchmark::State& state) { RenderOurs(state, 0, 0, 15000); }
 void BM_Ours60sSpeaker11k(benchmark::State& state) { RenderOurs(state, 0, 0, 11000); }
-BENCHMARK(BM_Ours60sSoundBlaster15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Ours60sSpeaker11k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Ours60sSoundBlaster15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Apply(Repeated);
+BENCHMARK(BM_Ours60sPrinterDac15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Apply(Repeated);
+BENCHMARK(BM_Ours60sSpeaker15k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Apply(Repeated);
+BENCHMARK(BM_Ours60sSpeaker11k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Apply(Repeated);
 
 #ifdef QVX_HAVE_XMP
 void BM_Libxmp60s(benchmark::State& state) {
@@ -89,7 +96,7 @@ void BM_Libxmp60s(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Libxmp60s)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Libxmp60s)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Apply(Repeated);
 #endif
 
 }  // namespace

@@ -111,6 +111,37 @@ void PicturePcxFullScreen(benchmark::State& state) {
 }
 BENCHMARK(PicturePcxFullScreen)->Unit(benchmark::kMicrosecond);
 
+// The limit for a full-screen picture: its four planes of 28,000 bytes
+// written once, by memcpy, and through the video model's plane writes.
+void PicturePlanesMemcpy(benchmark::State& state) {
+  constexpr size_t kPlane = 28000;
+  std::vector<uint8_t> from(4 * kPlane, 0x5A), to(4 * kPlane);
+  for (auto _ : state) {
+    for (size_t p = 0; p < 4; ++p) std::memcpy(to.data() + p * kPlane, from.data() + p * kPlane, kPlane);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PicturePlanesMemcpy)->Unit(benchmark::kMicrosecond);
+
+void PicturePlanesVideoModel(benchmark::State& state) {
+  constexpr size_t kPlane = 28000;
+  Rig rig;
+  std::vector<uint8_t> from(kPlane, 0x5A);
+  qvx::Video& v = rig.m->video;
+  uint8_t flip = 0;
+  for (auto _ : state) {
+    // Other bytes each time, so that every write changes the planes.
+    flip ^= 0xFF;
+    for (uint8_t& b : from) b ^= flip;
+    for (int p = 0; p < 4; ++p) {
+      v.OutW(0x3C4, uint16_t(0x02 | (1 << (8 + p))));
+      v.WriteBytes(0, from);
+    }
+  }
+}
+BENCHMARK(PicturePlanesVideoModel)->Unit(benchmark::kMicrosecond);
+
 void PicturePcxViewFromFile(benchmark::State& state) {
   Rig rig;
   const std::string name = std::string("full.pcx") + '\0';

@@ -70,7 +70,7 @@ Machine::Machine(Host& host_, MachineConfig config_)
       dos(memory, config.dos),
       dbkit(dos) {
   PowerOn(memory, config.mouse);
-  clock.SetTimeSource([this] { return host.NowUs(); });
+  clock.SetTimeSource([](void* h) { return static_cast<Host*>(h)->NowUs(); }, &host);
   dbkit.SetDateSource([this] {
     const CivilDate d = clock.Date();
     return DbfDate{d.year, d.month, d.day};
@@ -88,7 +88,7 @@ uint8_t Machine::In(uint16_t port) {
   return sound.In(port);
 }
 
-void Machine::Out(uint16_t port, uint8_t value) {
+void Machine::OutDecoded(uint16_t port, uint8_t value) {
   if (port >= 0x3C0 && port <= 0x3CF) {
     video.Out(port, value);
     return;

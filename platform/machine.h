@@ -55,7 +55,21 @@ class Machine {
 
   // Port I/O, dispatched to the device that decodes the port.
   uint8_t In(uint16_t port);
-  void Out(uint16_t port, uint8_t value);
+  void Out(uint16_t port, uint8_t value) {
+    // Nothing below the timer decodes here: the interrupt controller's
+    // acknowledge, which the music's sample interrupt writes every sample.
+    if (port < 0x40) return;
+    // The sample interrupt's other port, every sample: a DAC or the timer.
+    if (port <= 0x43) {
+      clock.PitOut(port, value);
+      return;
+    }
+    if (uint16_t(port - 0x3C0) > 0x0F) {
+      sound.Out(port, value);
+      return;
+    }
+    OutDecoded(port, value);
+  }
   void OutW(uint16_t port, uint16_t value);
 
   // Interrupt 10h (video BIOS) and 33h (mouse driver; function 3 is a poll
@@ -78,6 +92,9 @@ class Machine {
   // Starts a program by name, replacing this one: does not return when the
   // start succeeds; returns DOS's error code (2: not found) when it cannot.
   uint16_t StartProgram(std::string_view name);
+
+ private:
+  void OutDecoded(uint16_t port, uint8_t value);
 };
 
 }  // namespace qvx

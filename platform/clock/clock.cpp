@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/sound/sound.h"  // TimerRun
+
 namespace qvx {
 
 namespace {
@@ -51,9 +53,18 @@ int DaysInMonth(int year, int month) {
 
 Clock::Clock(Memory& memory) : memory_(memory) {}
 
-void Clock::SetTimeSource(std::function<uint64_t()> now_us) { now_us_ = std::move(now_us); }
+void Clock::SetTimeSource(TimeSource source, void* context) {
+  time_function_ = nullptr;
+  time_source_ = source;
+  time_context_ = context;
+}
 
-uint64_t Clock::NowUs() const { return now_us_ ? now_us_() : 0; }
+void Clock::SetTimeSource(std::function<uint64_t()> now_us) {
+  time_function_ = std::move(now_us);
+  time_source_ = nullptr;
+  if (time_function_) time_source_ = [](void* f) { return (*static_cast<std::function<uint64_t()>*>(f))(); };
+  time_context_ = &time_function_;
+}
 
 void Clock::SetStart(int year, int month, int day, double seconds) {
   uint64_t now = NowUs();
@@ -127,21 +138,35 @@ void Clock::Advance() {
 
 void Clock::SetChannel0Divisor(uint32_t divisor) { pit_.Load(0, uint16_t(divisor), NowUs()); }
 
-uint32_t Clock::Channel0Divisor() const { return pit_.Channel(0).reload; }
-
 double Clock::Channel0Hz() const {
   uint32_t d = Channel0Divisor();
   return double(kPitHz) / (d ? d : 65536);
 }
 
-uint8_t Clock::PitIn(uint16_t port) { return pit_.In(port, NowUs()); }
 
-void Clock::PitOut(uint16_t port, uint8_t value) { pit_.Out(port, value, NowUs()); }
+void Clock::SetTimerInterrupt(TimerHandler handler, void* context) {
+  if (active_run_) active_run_->Stop();
+  timer_function_ = nullptr;
+  timer_handler_ = handler;
+  timer_context_ = handler ? context : nullptr;
+}
 
-void Clock::SetTimerInterrupt(std::function<void()> handler) { timer_interrupt_ = std::move(handler); }
+void Clock::SetTimerInterrupt(std::function<void()> handler) {
+  if (active_run_) active_run_->Stop();
+  timer_function_ = std::move(handler);
+  if (!timer_function_) {
+    SetTimerInterrupt(nullptr, nullptr);
+    return;
+  }
+  timer_handler_ = [](void* f, TimerRun& run) {
+    while (run.Next()) (*static_cast<std::function<void()>*>(f))();
+  };
+  timer_context_ = &timer_function_;
+}
 
 void Clock::RunTimerInterrupt() {
-  if (timer_interrupt_) timer_interrupt_();
+  TimerRun run = TimerRun::Once();
+  RunTimerInterrupts(run);
 }
 
 bool Clock::InRetrace() const {

@@ -33,12 +33,6 @@ void Pit::Load(int channel, uint16_t count, uint64_t now_us, uint8_t mode) {
   Loaded(channel % 3, now_us);
 }
 
-void Pit::Loaded(int channel, uint64_t now_us) {
-  PitChannel& c = channels_[size_t(channel)];
-  c.loaded = true;
-  c.load_us = now_us;
-  if (listener_) listener_(channel, c.reload, now_us);
-}
 
 uint16_t Pit::Count(int channel, uint64_t now_us) const {
   const PitChannel& c = Channel(channel);
@@ -75,7 +69,7 @@ bool Pit::Output(int channel, uint64_t now_us) const {
   }
 }
 
-void Pit::Out(uint16_t port, uint8_t value, uint64_t now_us) {
+void Pit::OutOther(uint16_t port, uint8_t value, uint64_t now_us) {
   if (port == 0x43) {
     int channel = value >> 6;
     if (channel == 3) return;  // the 8254's read-back command: not modelled

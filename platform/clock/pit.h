@@ -40,7 +40,15 @@ class Pit {
   Pit();
 
   uint8_t In(uint16_t port, uint64_t now_us);
-  void Out(uint16_t port, uint8_t value, uint64_t now_us);
+  void Out(uint16_t port, uint8_t value, uint64_t now_us) {
+    // A count's low byte alone: the speaker's pulse width, once a sample.
+    if (uint16_t(port - 0x40) < 3 && channels_[port - 0x40].access == 1) {
+      channels_[port - 0x40].reload = value;
+      Loaded(port - 0x40, now_us);
+      return;
+    }
+    OutOther(port, value, now_us);
+  }
 
   // Loads a count the way control word 36h/B6h and two data bytes would.
   void Load(int channel, uint16_t count, uint64_t now_us, uint8_t mode = 3);
@@ -52,16 +60,35 @@ class Pit {
   bool Output(int channel, uint64_t now_us) const;
 
   // Told of every count that reaches a counter (the speaker turns channel
-  // 2's one-shot counts into pulse widths).
+  // 2's one-shot counts into pulse widths, once a sample): a plain function
+  // and its data; the std::function form (tests) is wrapped.
+  using LoadListener = void (*)(void* context, int channel, uint16_t count, uint8_t mode, uint64_t now_us);
+  void SetLoadListener(LoadListener listener, void* context) {
+    listener_function_ = nullptr;
+    listener_ = listener;
+    listener_context_ = context;
+  }
   void SetLoadListener(std::function<void(int channel, uint16_t count, uint64_t now_us)> listener) {
-    listener_ = std::move(listener);
+    listener_function_ = std::move(listener);
+    listener_ = [](void* f, int channel, uint16_t count, uint8_t, uint64_t now_us) {
+      (*static_cast<std::function<void(int, uint16_t, uint64_t)>*>(f))(channel, count, now_us);
+    };
+    listener_context_ = &listener_function_;
   }
 
  private:
-  void Loaded(int channel, uint64_t now_us);
+  void OutOther(uint16_t port, uint8_t value, uint64_t now_us);
+  void Loaded(int channel, uint64_t now_us) {
+    PitChannel& c = channels_[size_t(channel)];
+    c.loaded = true;
+    c.load_us = now_us;
+    if (listener_) listener_(listener_context_, channel, c.reload, c.mode, now_us);
+  }
 
   std::array<PitChannel, 3> channels_{};
-  std::function<void(int, uint16_t, uint64_t)> listener_;
+  LoadListener listener_ = nullptr;
+  void* listener_context_ = nullptr;
+  std::function<void(int, uint16_t, uint64_t)> listener_function_;
 };
 
 }  // namespace qvx

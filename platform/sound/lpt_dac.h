@@ -28,12 +28,19 @@ class PrinterDacs {
 
   void Out(uint16_t port, uint8_t value) {
     for (size_t i = 0; i < kBases.size(); ++i) {
-      if (port == kBases[i]) {
-        level_ += float(int(value) - int(data_[i])) / 128.0f;
-        data_[i] = value;
-      }
+      if (port == kBases[i]) SetData(i, value);
       if (port == kBases[i] + 2) control_[i] = value;
     }
+  }
+  // The data latch of ladder i (a data port's index in kBases).
+  void SetData(size_t i, uint8_t value) {
+    level_ += float(int(value) - int(data_[i])) / 128.0f;
+    data_[i] = value;
+  }
+  static int DataIndex(uint16_t port) {
+    for (size_t i = 0; i < kBases.size(); ++i)
+      if (port == kBases[i]) return int(i);
+    return -1;
   }
 
   float Level() const { return level_; }  // the three ladders' sum

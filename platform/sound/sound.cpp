@@ -7,6 +7,10 @@
 
 #include "platform/clock/clock.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace qvx {
 
 namespace {
@@ -14,11 +18,98 @@ namespace {
 constexpr float kOutputGain = 0.9f * 32767.0f;
 constexpr uint32_t kBeepHz = 800;        // BASIC's BEEP: 800 Hz for a quarter second
 constexpr float kBeepLevel = 0.25f;
-constexpr float kSpeakerLevel = 0.8f;    // the cone's swing next to the DACs'
 
-int16_t ToPcm(float level) {
-  float v = std::clamp(level, -1.0f, 1.0f) * kOutputGain;
-  return int16_t(v >= 0 ? v + 0.5f : v - 0.5f);
+// The frame loops' float steps as min/max instructions rather than
+// branches. For every number (no NaN arises here) they give what std::min
+// and std::clamp give: minss is "a < b ? a : b", maxss "a > b ? a : b".
+inline float AtMostOne(float v) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(v), _mm_set_ss(1.0f)));
+#else
+  return v < 1.0f ? v : 1.0f;
+#endif
+}
+
+// Clamped to -1 .. +1, scaled, rounded half away from zero.
+inline int16_t ToPcm(float level) {
+  level = level > -1.0f ? level : -1.0f;
+  const float v = (level < 1.0f ? level : 1.0f) * kOutputGain;
+  return int16_t(v + std::copysign(0.5f, v));
+}
+
+// ToPcm of a whole run of levels.
+void LevelsToPcm(const float* levels, int16_t* out, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 low = _mm_set1_ps(-1.0f), high = _mm_set1_ps(1.0f), gain = _mm_set1_ps(kOutputGain);
+  const __m128 sign = _mm_set1_ps(-0.0f), half = _mm_set1_ps(0.5f);
+  auto eight = [&](const float* at) {
+    __m128i k[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128 v = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(at + 4 * h), low), high), gain);
+      k[h] = _mm_cvttps_epi32(_mm_add_ps(v, _mm_or_ps(_mm_and_ps(v, sign), half)));
+    }
+    return _mm_packs_epi32(k[0], k[1]);  // within +-29,491: no value saturates
+  };
+  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), eight(levels + i));
+#endif
+  for (; i < n; ++i) out[i] = ToPcm(levels[i]);
+}
+
+// The frames of a sample period: a frame is kHz timer clocks x rate, a
+// period of `clocks` lasts clocks x rate of them. Worked out when the
+// timer's rate changes.
+struct PeriodShape {
+  uint32_t clocks = 0;
+  uint64_t length = 0;   // clocks x rate
+  uint64_t whole = 0;    // a period holds this many frames or one more
+  uint64_t rest = 0;     // length - whole x kHz
+  float inverse = 0.0f;  // 1 / length
+  float dphase = 0.0f;   // a frame's share of the period
+#if defined(__SSE2__)
+  // dphase added to the lanes from 1, 2 and 3 on, and to all four.
+  __m128 from1{}, from2{}, from3{}, all{};
+#endif
+  void Set(uint32_t period_clocks, uint64_t rate) {
+    clocks = period_clocks;
+    length = uint64_t(period_clocks) * rate;
+    whole = length / Pit::kHz;
+    rest = length - whole * Pit::kHz;
+    inverse = 1.0f / float(double(period_clocks) * double(rate));
+    dphase = float(Pit::kHz) * inverse;
+#if defined(__SSE2__)
+    from1 = _mm_setr_ps(0.0f, dphase, dphase, dphase);
+    from2 = _mm_setr_ps(0.0f, 0.0f, dphase, dphase);
+    from3 = _mm_setr_ps(0.0f, 0.0f, 0.0f, dphase);
+    all = _mm_set1_ps(dphase);
+#endif
+  }
+};
+
+// The levels of `count` frames of a period, `phase` the first one's and each
+// next one dphase further: level = a + d x min(phase, 1). The phases are
+// the same sums as adding dphase frame by frame (x + 0 is x), four frames
+// at a time; up to three levels past `count` are written too, so `dst`
+// needs that much room beyond.
+constexpr size_t kLevelSlack = 3;
+inline void PeriodLevels(float* dst, size_t count, float a, float d, float phase, const PeriodShape& shape) {
+#if defined(__SSE2__)
+  const __m128 va = _mm_set1_ps(a), vd = _mm_set1_ps(d), one = _mm_set1_ps(1.0f);
+  __m128 ph = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_set1_ps(phase), shape.from1), shape.from2), shape.from3);
+  for (size_t f = 0;;) {
+    _mm_storeu_ps(dst + f, _mm_add_ps(va, _mm_mul_ps(vd, _mm_min_ps(ph, one))));
+    f += 4;
+    if (f >= count) break;
+    // The next four go on from the last one.
+    ph = _mm_add_ps(_mm_shuffle_ps(ph, ph, 0xFF), shape.all);
+    ph = _mm_add_ps(_mm_add_ps(_mm_add_ps(ph, shape.from1), shape.from2), shape.from3);
+  }
+#else
+  for (size_t f = 0; f < count; ++f) {
+    dst[f] = a + d * AtMostOne(phase);
+    phase += shape.dphase;
+  }
+#endif
 }
 
 bool InSoundBlasterRange(uint16_t port) { return port >= 0x210 && port <= 0x26F; }
@@ -50,9 +141,14 @@ void Sound::Connect(Clock& clock, SoundConfig config) {
   config_ = std::move(config);
   if (config_.host_rate_hz < 8000) config_.host_rate_hz = 8000;
   UpdateSbWindow();
-  clock.pit().SetLoadListener([this](int channel, uint16_t count, uint64_t) {
-    if (channel == 2) speaker_.Channel2Loaded(count, clock_->pit().Channel(2).mode);
-  });
+  clock.pit().SetLoadListener(
+      [](void* sound, int channel, uint16_t count, uint8_t mode, uint64_t) {
+        Sound& s = *static_cast<Sound*>(sound);
+        if (channel == 2) s.speaker_.Channel2Loaded(count, mode);
+        // Another rate: the run of periods ends with the period running.
+        if (channel == 0 && s.run_) s.run_->Stop();
+      },
+      this);
   // Sound time starts at the machine time of connection.
   frames_done_ = clock.NowUs() * config_.host_rate_hz / 1000000;
   next_irq_clock_ = frames_done_ * Pit::kHz / config_.host_rate_hz;
@@ -114,6 +210,7 @@ void Sound::OutOther(uint16_t port, uint8_t value) {
   }
   if (port == 0x61) {
     speaker_.SetPort61(value);
+    if (speaker_.On()) speaker_settled_ = false;
     return;
   }
   if (InSoundBlasterRange(port)) {
@@ -121,34 +218,29 @@ void Sound::OutOther(uint16_t port, uint8_t value) {
     if (config_.sound_blaster && port >= base && port < base + 0x10) sb_.Out(uint16_t(port - base), value);
   } else if (PrinterDacs::Decodes(port)) {
     lpt_.Out(port, value);
+    if (int dac = PrinterDacs::DataIndex(port); dac >= 0 && !log_ports_) {
+      dac_port_ = port;
+      dac_index_ = size_t(dac);
+    }
   } else {
     return;  // the interrupt controller's acknowledge (20h) and the like
   }
   Log(port, value, true);
 }
 
-inline float Sound::RunPeriod(uint32_t period_clocks, bool interrupt) {
-  if (interrupt) {
-    clock_->RunTimerInterrupt();
-    // One writer (under the lock): a plain store, no locked add per sample.
-    interrupts_run_.store(interrupts_run_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+uint64_t Sound::RunPeriods(TimerRun& run) {
+  uint64_t interrupts = 0;
+  run_ = &run;
+  if (clock_->HasTimerInterrupt()) {
+    clock_->RunTimerInterrupts(run);
+    interrupts = run.started_;
   }
-  float dacs = sb_.Level() + lpt_.Level();
-  // The speaker's DC coupling: a one-pole high-pass near 20 Hz (skipped
-  // once it has settled with the speaker off).
-  if (!speaker_.On() && dc_x_ == 0.0f && std::fabs(dc_y_) < 1e-6f) {
-    speaker_.EndPeriod(period_clocks);
-    dc_y_ = 0.0f;
-    return dacs;
+  // The periods still due when no handler is installed, or when it left
+  // the run early, pass without interrupts.
+  while (run.Next()) {
   }
-  float x = speaker_.EndPeriod(period_clocks);
-  if (period_clocks != dc_period_) {
-    dc_period_ = period_clocks;
-    dc_r_ = std::max(1.0f - 6.2832f * 20.0f * float(period_clocks) / float(Pit::kHz), 0.0f);
-  }
-  dc_y_ = x - dc_x_ + dc_r_ * dc_y_;
-  dc_x_ = x;
-  return dc_y_ * kSpeakerLevel + dacs;
+  run_ = nullptr;
+  return interrupts;
 }
 
 void Sound::RenderLocked(std::span<int16_t> out) {
@@ -157,64 +249,120 @@ void Sound::RenderLocked(std::span<int16_t> out) {
     beeps_pending_.fetch_sub(1, std::memory_order_relaxed);
     beep_frames_left_ = uint32_t(rate / 4);
   }
-  // Times in timer clocks x host rate, so a frame is exactly kHz of them.
-  // The sound time lives in locals for the chunk: the interrupt that runs
-  // in between touches only the devices.
-  uint64_t t = frames_done_ * Pit::kHz;
+  // Times in timer clocks x host rate, so a frame is exactly kHz of them
+  // and a period clocks x rate. The sound time lives in locals for the
+  // chunk: the interrupt that runs in between touches only the devices.
+  //
+  // Each period's frames are linear between the last two periods' levels
+  // (one period late), at the phase (frame time - period start) / length.
+  // `offset` is that difference for the period's first frame still to
+  // render: below one frame at a period's start, so its frame count is the
+  // shape's whole number or one more, found without a division; larger
+  // only when a chunk begins inside a period.
   uint64_t irq_clock = next_irq_clock_;
-  uint64_t next = irq_clock * rate;
   uint64_t period_start = period_start_;
-  uint64_t start = period_start * rate;
-  uint32_t period_clocks = period_clocks_;
-  float inverse = 1.0f / float(double(period_clocks) * double(rate));
-  float dphase = float(Pit::kHz) * inverse;
+  PeriodShape shape;
+  shape.Set(period_clocks_, rate);
+  uint64_t offset = frames_done_ * Pit::kHz - period_start * rate;
+  // The running period ends at the next interrupt, which a reset of sound
+  // time may have put at its start.
+  uint64_t length = (irq_clock - period_start) * rate;
   float prev = prev_level_, cur = cur_level_;
-  bool has_irq = clock_->HasTimerInterrupt();
-  int16_t* dst = out.data();
-  int16_t* const end = dst + out.size();
-  while (dst < end) {
-    while (t >= next) {
-      uint32_t divisor = clock_->Channel0Divisor();
-      uint32_t clocks = divisor ? divisor : 65536;
-      prev = cur;
-      cur = RunPeriod(clocks, has_irq);
-      period_start = irq_clock;
-      start = next;
-      irq_clock += clocks;
-      next += uint64_t(clocks) * rate;
-      if (clocks != period_clocks) {
-        period_clocks = clocks;
-        inverse = 1.0f / float(double(clocks) * double(rate));
-        dphase = float(Pit::kHz) * inverse;
-      }
-      has_irq = clock_->HasTimerInterrupt();
-    }
-    // The frames up to the next interrupt, linear between the last two
-    // periods' levels (one period late). A frame is kHz timer clocks x rate,
-    // so comparing its time with the next interrupt's replaces a division.
+  uint64_t interrupts = 0;
+
+  // The frames' levels first, then all of them to PCM in one pass that the
+  // compiler can do several at a time.
+  std::array<float, kChunkFrames + kLevelSlack> levels;
+  float* dst = levels.data();
+  float* const end = dst + std::min(out.size(), kChunkFrames);
+  uint32_t beep_left = beep_frames_left_;
+  // The period's frames from `offset` on; false when the chunk ends first.
+  auto period_frames = [&](uint64_t frames) {
     const float a = prev, d = cur - prev;
-    float phase = float(int64_t(t - start)) * inverse;
-    while (beep_frames_left_ > 0 && dst < end && t < next) {
-      float level = a + d * std::min(phase, 1.0f);
-      --beep_frames_left_;
-      level += ((beep_frames_left_ * kBeepHz * 2 / rate) & 1) ? kBeepLevel : -kBeepLevel;
-      *dst++ = ToPcm(level);
-      t += Pit::kHz;
-      phase += dphase;
+    const float dphase = shape.dphase;
+    float phase = float(int64_t(offset)) * shape.inverse;
+    const size_t n = size_t(std::min<uint64_t>(frames, uint64_t(end - dst)));
+    if (beep_left > 0) {
+      for (size_t f = 0; f < n; ++f) {
+        float level = a + d * AtMostOne(phase);
+        if (beep_left > 0) {
+          --beep_left;
+          level += ((beep_left * kBeepHz * 2 / rate) & 1) ? kBeepLevel : -kBeepLevel;
+        }
+        dst[f] = level;
+        phase += dphase;
+      }
+    } else if (n) {
+      // What it writes past this period's frames the next period writes
+      // again, or it lies past the chunk.
+      PeriodLevels(dst, n, a, d, phase, shape);
     }
-    while (dst < end && t < next) {
-      *dst++ = ToPcm(a + d * std::min(phase, 1.0f));
-      t += Pit::kHz;
-      phase += dphase;
+    dst += n;
+    if (n < frames) {
+      offset += uint64_t(n) * Pit::kHz;
+      return false;
+    }
+    offset = offset + frames * Pit::kHz - length;
+    return true;
+  };
+  auto frames_left = [&] { return offset >= length ? 0 : (length - offset + Pit::kHz - 1) / Pit::kHz; };
+
+  // The running period (its interrupt ran in an earlier chunk), then the
+  // next ones, a run at a time: first the run's interrupts, each period's
+  // level kept, then its frames. The periods that run are those that begin
+  // by the chunk's last frame.
+  if (period_frames(frames_left())) {
+    const uint64_t last = (frames_done_ + uint64_t(end - levels.data()) - 1) * Pit::kHz;
+    while (dst < end) {
+      const uint32_t divisor = clock_->Channel0Divisor();
+      const uint32_t clocks = divisor ? divisor : 65536;
+      const uint64_t next = irq_clock * rate;
+      const uint64_t period = uint64_t(clocks) * rate;
+      TimerRun run(*this, clocks, next > last ? 0 : size_t((last - next) / period + 1));
+      interrupts += RunPeriods(run);
+      if (run.started_ == 0) break;
+      if (clocks != shape.clocks) shape.Set(clocks, rate);
+      length = shape.length;
+      size_t i = 0;
+      // A period whose first frame is within a frame of its start holds the
+      // shape's whole number of frames or one more.
+      if (beep_left == 0 && offset < Pit::kHz) {
+        const float inverse = shape.inverse;
+        const uint64_t whole = shape.whole, rest = shape.rest;
+        // The periods that fit the chunk whatever their count, then the
+        // rest each with the room it leaves.
+        const size_t fit = std::min(run.started_, size_t(uint64_t(end - dst) / (whole + 1)));
+        for (; i < run.started_; ++i) {
+          const uint64_t frames = whole + (offset < rest);
+          if (i >= fit && frames > uint64_t(end - dst)) break;
+          prev = cur;
+          cur = run.levels_[i];
+          if (frames) PeriodLevels(dst, size_t(frames), prev, cur - prev, float(int64_t(offset)) * inverse, shape);
+          dst += frames;
+          offset = offset < rest ? offset + Pit::kHz - rest : offset - rest;
+        }
+      }
+      for (; i < run.started_; ++i) {
+        prev = cur;
+        cur = run.levels_[i];
+        period_frames(offset < Pit::kHz ? shape.whole + (offset < shape.rest) : frames_left());
+      }
+      irq_clock += run.started_ * clocks;
+      period_start = irq_clock - clocks;
     }
   }
+  const size_t n = size_t(dst - levels.data());
+  LevelsToPcm(levels.data(), out.data(), n);
+  beep_frames_left_ = beep_left;
+  // One writer (under the lock): a plain store, no locked add.
+  interrupts_run_.store(interrupts_run_.load(std::memory_order_relaxed) + interrupts, std::memory_order_relaxed);
   next_irq_clock_ = irq_clock;
   period_start_ = period_start;
-  period_clocks_ = period_clocks;
+  period_clocks_ = shape.clocks;
   prev_level_ = prev;
   cur_level_ = cur;
-  frames_done_ += out.size();
-  if (!out.empty()) last_out_ = out.back();
+  frames_done_ += n;
+  if (n) last_out_ = out[n - 1];
 }
 
 void Sound::Render(std::span<int16_t> out) {

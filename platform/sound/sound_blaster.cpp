@@ -32,15 +32,22 @@ void SoundBlaster::OutOther(uint16_t offset, uint8_t value) {
       speaker_on_ = false;
       await_direct_ = false;
       direct_ = 0x80;
+      UpdateLevel();
       read_count_ = 0;
       Queue(0xAA);
     }
     return;
   }
-  if (offset != 0x0C) return;  // Out() took the direct byte and command 10h
+  if (offset != 0x0C) return;  // Write() took the direct byte and command 10h
   switch (value) {
-    case 0xD1: speaker_on_ = true; break;
-    case 0xD3: speaker_on_ = false; break;
+    case 0xD1:
+      speaker_on_ = true;
+      UpdateLevel();
+      break;
+    case 0xD3:
+      speaker_on_ = false;
+      UpdateLevel();
+      break;
     case 0xE1: Queue(2); Queue(1); break;
     default: break;
   }

@@ -34,6 +34,8 @@ class PcSpeaker {
     loaded_ = false;
     return x;
   }
+  // EndPeriod() of a period with the speaker off: level 0.
+  void EndPeriodOff() { loaded_ = false; }
 
  private:
   uint8_t port61_ = 0;

@@ -1,6 +1,8 @@
 // CPU access to the planes, the register ports, mode set and page select.
 #include "platform/video/video.h"
 
+#include <bit>
+
 #include "platform/clock/clock.h"
 #include "platform/video/data_path.h"
 
@@ -35,6 +37,48 @@ uint16_t Video::Read16(uint16_t offset) {
 void Video::Write16(uint16_t offset, uint16_t value) {
   Write(offset, uint8_t(value));
   Write(uint16_t(offset + 1), uint8_t(value >> 8));
+}
+
+void Video::WriteBytes(uint16_t offset, std::span<const uint8_t> bytes) {
+  // No read in between: the plan, the latches and the map mask hold for
+  // the whole string, and the changes are counted once (as Store() would).
+  const WritePlan plan = plan_;
+  const uint32_t latches = latches_, planes = map_mask_planes_;
+  uint64_t changes = 0;
+  auto store = [&](uint32_t value) {
+    uint32_t& word = vram_[offset];
+    const uint32_t next = (word & ~planes) | (value & planes);
+    if (next != word) {
+      word = next;
+      changes += Shown(offset);
+    }
+    ++offset;
+  };
+  if (plan.write_mode == 0 && plan.rotate_count == 0 && plan.function == GraphicsRegs::Function::kReplace &&
+      plan.data_planes == 0xFFFFFFFF) {
+    // What the drawing engines leave: the data itself under the bit mask,
+    // and their rows go to one plane at a time with the whole mask: then
+    // each byte is that plane's byte of its word.
+    const int plane = std::countr_zero(planes) / 8;
+    if (std::endian::native == std::endian::little && plan.bit_mask == 0xFFFFFFFF &&
+        planes == 0xFFu << (8 * plane)) {
+      uint8_t* const lane = reinterpret_cast<uint8_t*>(vram_.data()) + plane;
+      for (const uint8_t b : bytes) {
+        uint8_t& at = lane[size_t(offset) * 4];
+        if (at != b) {
+          at = b;
+          changes += Shown(offset);
+        }
+        ++offset;
+      }
+    } else {
+      const uint32_t kept = latches & ~plan.bit_mask;
+      for (const uint8_t b : bytes) store((AllPlanes(b) & plan.bit_mask) | kept);
+    }
+  } else {
+    for (const uint8_t b : bytes) store(WritePath(plan, latches, b));
+  }
+  generation_ += changes;
 }
 
 void Video::SetPlaneByte(int plane, uint16_t offset, uint8_t v) {

@@ -45,6 +45,9 @@ class Video {
   // the second); the offset wraps at 64 KiB.
   uint16_t Read16(uint16_t offset);
   void Write16(uint16_t offset, uint16_t value);
+  // CPU writes of consecutive bytes (a string move into the window): each
+  // byte as Write() takes it, the offset wrapping at 64 KiB.
+  void WriteBytes(uint16_t offset, std::span<const uint8_t> bytes);
 
   // Port I/O.
   uint8_t In(uint16_t port);

@@ -507,5 +507,53 @@ TEST_F(VideoTest, PictureRowWrittenPlaneByPlane) {
   EXPECT_EQ(Planes(0x0400), 0xF8F4F2F1u);
 }
 
+// A string of writes does what its bytes written one by one do: planes,
+// latches and the shown-page changes, for register states of the drawing
+// engines and others, across the end of the window and the shown page.
+TEST(VideoStrings, WriteBytesIsWriteByteAfterByte) {
+  struct Case {
+    const char* label;
+    uint8_t mode, rotate, set_reset, enable, bit_mask, map_mask;
+    uint16_t offset;
+  } cases[] = {
+      {"the engines' rows: mode 0, replace, one plane", 0x00, 0x00, 0, 0x0, 0xFF, 0x01, 80},
+      {"under a bit mask, two planes", 0x08, 0x00, 0, 0x0, 0x3C, 0x06, 400},
+      {"set/reset on two planes, XOR", 0x00, 0x18, 0x5, 0x3, 0xFF, 0x0F, 1000},
+      {"rotated, AND", 0x00, 0x0B, 0, 0x0, 0xF0, 0x0F, 2000},
+      {"write mode 1", 0x01, 0x00, 0, 0x0, 0xFF, 0x0F, 3000},
+      {"write mode 2, OR", 0x02, 0x10, 0, 0x0, 0x81, 0x0B, 4000},
+      {"write mode 3", 0x03, 0x02, 0x9, 0x0, 0xFF, 0x0F, 5000},
+      {"past the shown rows", 0x00, 0x00, 0, 0x0, 0xFF, 0x0F, 80 * 350 - 20},
+      {"wrapping at 64 KiB", 0x00, 0x00, 0, 0x0, 0xFF, 0x0F, 0xFFF0},
+  };
+  std::vector<uint8_t> bytes(60);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+  bytes[7] = bytes[8];  // a byte that changes nothing the second time
+  Memory mem;
+  Clock clock{mem};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto one = std::make_unique<Video>(clock), string = std::make_unique<Video>(clock);
+    for (Video* v : {one.get(), string.get()}) {
+      v->SetMode(0x10);
+      for (uint16_t at = 0; at < 200; ++at) v->SetPlaneByte(at % 4, uint16_t(c.offset + at), uint8_t(at * 13));
+      v->OutW(0x3CE, uint16_t(0x05 | c.mode << 8));
+      v->OutW(0x3CE, uint16_t(0x03 | c.rotate << 8));
+      v->OutW(0x3CE, uint16_t(0x00 | c.set_reset << 8));
+      v->OutW(0x3CE, uint16_t(0x01 | c.enable << 8));
+      v->OutW(0x3CE, uint16_t(0x08 | c.bit_mask << 8));
+      v->OutW(0x3C4, uint16_t(0x02 | c.map_mask << 8));
+      v->Read(uint16_t(c.offset + 3));  // latches from the planes
+    }
+    const uint64_t one_before = one->Generation(), string_before = string->Generation();
+    for (size_t i = 0; i < bytes.size(); ++i) one->Write(uint16_t(c.offset + i), bytes[i]);
+    string->WriteBytes(c.offset, bytes);
+    for (uint16_t at = uint16_t(c.offset - 4); at != uint16_t(c.offset + bytes.size() + 4); ++at)
+      for (int p = 0; p < 4; ++p) ASSERT_EQ(string->PlaneByte(p, at), one->PlaneByte(p, at)) << at << " plane " << p;
+    EXPECT_EQ(string->Latches(), one->Latches());
+    EXPECT_EQ(string->Generation() - string_before, one->Generation() - one_before);
+  }
+}
+
 }  // namespace
 }  // namespace qvx

@@ -395,6 +395,15 @@ TEST(GifLzw, StringsAcrossRowsAndTheNextFreeCode) {
       {"next free code, twice", {4, 1, 6, 7, 5}, 6, 1, {1, 1, 1, 1, 1, 1}, 0},
       {"clear inside the data", {4, 1, 2, 4, 3, 6, 5}, 5, 1, {1, 2, 3, 3, 3}, 0},
       {"first code not a clear", {2, 3, 6, 5}, 4, 1, {2, 3, 2, 3}, 0},
+      // Encoders write these; the second clear is a clear again, not a pixel.
+      {"two clears at the start", {4, 4, 1, 2, 6, 5}, 4, 1, {1, 2, 1, 2}, 0},
+      {"two clears inside the data", {4, 1, 2, 4, 4, 3, 6, 5}, 5, 1, {1, 2, 3, 3, 3}, 0},
+      {"end code right after a clear", {4, 1, 2, 4, 5}, 2, 1, {1, 2}, 0},
+      // After the second clear, 7 is taken as a pixel but still names [2 1]
+      // as the prefix of the new 6 = [2 1 0]; entering 7 anew as [0 2] then
+      // changes what 6 reads as: [0 2 0].
+      {"a stale prefix whose entry is entered anew", {4, 1, 2, 6, 4, 7, 0, 6, 6, 5}, 12, 1,
+       {1, 2, 1, 2, 7, 0, 2, 1, 0, 0, 2, 0}, 0},
       {"code above the next free code", {4, 1, 2, 3, 9}, 2, 2, {1, 2, 0, 0}, -2},
   };
   for (const Case& c : cases) {
@@ -476,6 +485,122 @@ TEST(GifLzw, FullTableAddsNothingAndStaysAtTwelveBits) {
   want.push_back(uint8_t(4077 % 16));
   want.push_back(uint8_t(4078 % 16));
   EXPECT_EQ(out.pixels, want);
+}
+
+// The decoding as the byte links give it (prefix, last byte, length), one
+// code at a time: what the decoder's eight-bytes-a-link walk must match.
+struct Reference {
+  std::vector<uint8_t> pixels;
+  LzwResult result = LzwResult::kInputFailed;  // the codes ran out
+};
+Reference ReferenceDecode(int m, const std::vector<int>& codes) {
+  const int clear = 1 << m, end = clear + 1;
+  std::vector<uint16_t> prefix(4096), length(4096);
+  std::vector<uint8_t> suffix(4096);
+  for (int i = 0; i < clear; ++i) suffix[size_t(i)] = uint8_t(i);
+  int next = clear + 2, prev = 0;
+  uint8_t prev_first = 0;
+  Reference r;
+  auto string_of = [&](int code) {
+    std::vector<uint8_t> s(size_t(length[size_t(code)]) + 1);
+    for (size_t i = s.size(); i-- > 0; code = prefix[size_t(code)]) s[i] = suffix[size_t(code)];
+    return s;
+  };
+  bool pixel_next = codes.empty() || codes[0] != clear;
+  for (int code : codes) {
+    if (pixel_next && code != clear) {
+      pixel_next = false;
+      if (code == end && &code != &codes[0]) return r.result = LzwResult::kEnd, r;
+      r.pixels.push_back(uint8_t(code));
+      prev = code;
+      prev_first = uint8_t(code);  // the pixel's value, whatever string the code names
+      continue;
+    }
+    pixel_next = false;
+    if (code > next) return r.result = LzwResult::kBadCode, r;
+    if (code == clear) {
+      next = clear + 2;
+      pixel_next = true;
+      continue;
+    }
+    if (code == end) return r.result = LzwResult::kEnd, r;
+    const bool room = next < 4096;
+    const int new_length = length[size_t(prev)] + 1;
+    if (room && new_length >= 4096) return r.result = LzwResult::kBadCode, r;
+    if (code == next) {
+      prefix[size_t(code)] = uint16_t(prev);
+      suffix[size_t(code)] = prev_first;
+      length[size_t(code)] = uint16_t(new_length);
+    }
+    const std::vector<uint8_t> s = string_of(code);
+    r.pixels.insert(r.pixels.end(), s.begin(), s.end());
+    if (room) {
+      if (code != next) {
+        prefix[size_t(next)] = uint16_t(prev);
+        suffix[size_t(next)] = s[0];
+        length[size_t(next)] = uint16_t(new_length);
+      }
+      ++next;
+    }
+    prev = code;
+    prev_first = s[0];
+  }
+  return r;
+}
+
+TEST(GifLzw, RandomStreamsDecodeAsAlongTheByteLinks) {
+  // Mostly codes that name strings, with clears, stale codes after them and
+  // now and then a code past the table; rows of a width that cuts strings.
+  uint32_t seed = 12345;
+  auto random = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const int m = 2 + int(random(7));
+    const int clear = 1 << m;
+    std::vector<int> codes = {clear};
+    int next = clear + 2, width = m + 1;  // as PackCodes counts them
+    bool after_clear = true;
+    const int count = 50 + int(random(3000));
+    for (int i = 0; i < count; ++i) {
+      int code;
+      const uint32_t pick = random(1000);
+      if (pick < 3) {
+        code = clear;
+      } else if (after_clear && pick < 40) {
+        code = clear + 2 + int(random(uint32_t(clear) - 2));  // a stale code as the pixel
+      } else if (pick < 41 && next + 1 < (1 << width)) {
+        code = next + 1;  // past the table: the decoder stops there
+      } else {
+        code = int(random(uint32_t(next) + 1));
+        if (code == clear || code == clear + 1) code = int(random(uint32_t(clear)));
+      }
+      codes.push_back(code);
+      if (code == clear) {
+        next = clear + 2;
+        width = m + 1;
+        after_clear = true;
+      } else {
+        if (!after_clear && next < 4096 && ++next >= (1 << width) && width < 12) ++width;
+        after_clear = false;
+      }
+    }
+    codes.push_back(clear + 1);
+    const Reference want = ReferenceDecode(m, codes);
+    const size_t row_width = 1 + random(40);
+    auto decoder = std::make_unique<LzwDecoder>();
+    decoder->Init(m);
+    BytesIn in(PackCodes(m, codes));
+    RowsOut out{int(row_width)};
+    EXPECT_EQ(decoder->Decode(in, out), want.result);
+    // The rows finished before the stream ended.
+    std::vector<uint8_t> rows(want.pixels.begin(),
+                              want.pixels.begin() + ptrdiff_t(want.pixels.size() / row_width * row_width));
+    ASSERT_EQ(out.pixels.size(), rows.size());
+    EXPECT_EQ(out.pixels, rows);
+  }
 }
 
 TEST(GifView, InputBufferRefillFallsOnEveryPartOfASubBlock) {

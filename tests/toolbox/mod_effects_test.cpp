@@ -38,7 +38,7 @@ std::vector<TickState> RunRows(const std::vector<modgen::Note>& rows, int ticks,
   };
   record();
   for (int i = 0; i < ticks; ++i) {
-    ModTick(r.p());
+    ModTrackerTick(r.p());
     record();
   }
   return out;
@@ -101,9 +101,9 @@ TEST(ModEffects, SpeedZeroMakesRowsOf256Ticks) {
   s.patterns[0][1][0] = N(0, 0, 0xC, 7);
   Rig r;
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
-  for (int i = 0; i < 255; ++i) ModTick(r.p());
+  for (int i = 0; i < 255; ++i) ModTrackerTick(r.p());
   EXPECT_EQ(r.p().channels[0].volume, 40);
-  ModTick(r.p());
+  ModTrackerTick(r.p());
   EXPECT_EQ(r.p().channels[0].volume, 7);
 }
 
@@ -152,12 +152,12 @@ TEST(ModEffects, JumpAndBreak) {
     p.speed = 1;
     p.tick_counter = 1;
     // Row 0 of entry 0 was played by the load; walk to the entry's start.
-    for (int i = 0; i < 63 + 64 * (entry - 1); ++i) ModTick(p);
+    for (int i = 0; i < 63 + 64 * (entry - 1); ++i) ModTrackerTick(p);
     ASSERT_EQ(p.order_position, entry);
-    for (int i = 0; i <= c.row; ++i) ModTick(p);
+    for (int i = 0; i <= c.row; ++i) ModTrackerTick(p);
     EXPECT_EQ(p.order_position, c.next_entry);
     EXPECT_EQ(p.row, 0);
-    ModTick(p);  // the entry's first row
+    ModTrackerTick(p);  // the entry's first row
     EXPECT_EQ(p.channels[0].period, 300 + c.next_entry);
   }
 }

@@ -247,5 +247,37 @@ TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
   EXPECT_EQ(MODLDQ(t), 0);
 }
 
+// A read that fails under the load's critical-error guard fails the load
+// with its code. Code 0 (write protect) cannot stand as the error code, which
+// would read as none: DOS's own error stands in (83, failed on interrupt 24h).
+TEST(ModLoader, CriticalErrorDuringTheReadFailsTheLoad) {
+  struct Case {
+    const char* label;
+    const char* signature;  // "" for a 15-sample file
+    uint8_t code;
+    int failing_reads;
+    int16_t error;
+  } cases[] = {
+      {"code 0 on the first read of a 15-sample file", "", 0x00, 1, 100 + 83},
+      {"code 0 on every read", "M.K.", 0x00, 1000, 100 + 83},
+      {"read fault on every read", "M.K.", 0x0B, 1000, 0x0B},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    modgen::Song song = BasicSong();
+    song.signature = c.signature;
+    test::RigSetup setup = modtest::Setup(MachineConfig{});
+    setup.scratch = true;
+    test::Rig rig(setup);
+    rig.dir().Write("TUNE.MOD", modgen::Write(song));
+    MODMEMCK(rig.t(), 90000);
+    rig.m().dos.SimulateDiskError(c.code, c.failing_reads);
+    EXPECT_EQ(MODLOAD(rig.t(), std::string("tune.mod") + '\0'), -1);
+    EXPECT_EQ(MODERROR(rig.t()), c.error);
+    EXPECT_EQ(MODLDQ(rig.t()), 0);
+    EXPECT_EQ(rig.m().memory.VectorOffset(0x24), rom::kCritErrOffset);
+  }
+}
+
 }  // namespace
 }  // namespace qvx

@@ -124,7 +124,7 @@ TEST(ModReal, TimelineMatchesLibxmp) {
       ours.push_back(f);
       uint16_t next_pos = p.order_position;
       uint8_t next_row = p.row;
-      ModTick(p);
+      ModTrackerTick(p);
       if (p.tick_counter == p.speed && (p.row != next_row || p.order_position != next_pos || p.speed == 1)) {
         pos = next_pos, row = next_row, frame = 0;
       } else {

@@ -1,5 +1,6 @@
 #pragma once
-// Background music as the programs drive it, over the MOD player.
+// Background music as the programs drive it (PLAYMOD, STOPMOD), over the
+// MOD player's interface.
 #include <cstdint>
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "toolbox/mod/mod_dos.h"
+#include "toolbox/engine_dos.h"
 #include "toolbox/mod/player_state.h"
 
 namespace qvx {
@@ -24,11 +24,32 @@ std::string MODSTR(const char* text, size_t size) {
 bool ValidChannel(int16_t channel) { return channel >= 0 && channel < mod::kChannels; }
 
 void MODMFREE(ModPlayer& p) {
-  if (p.module_held && mod::DosFree(p, p.block_segment)) {
+  if (p.module_held && engine_dos::Free(p.m, p.block_segment) == 0) {
     p.module_held = 0;
     p.block_units = 0;
   }
 }
+
+// The module file as the loader reads it, through DOS under the load's
+// critical-error guard: each failed call answers the player's error code.
+class DosModFile : public mod::ModFile {
+ public:
+  DosModFile(Machine& m, engine_dos::CriticalGuard& guard, uint16_t handle) : m_(m), guard_(guard), handle_(handle) {}
+  ~DosModFile() override { engine_dos::Close(m_, handle_); }  // MODCLOSE, after a failure too
+
+  int16_t Seek(uint32_t offset) override { return guard_.Outcome(engine_dos::SeekTo(m_, handle_, offset)); }
+  int16_t Read(uint8_t* into, uint16_t count, uint16_t& got) override {
+    size_t n = 0;
+    const int16_t e = guard_.Outcome(engine_dos::Read(m_, handle_, std::span<uint8_t>(into, count), n));
+    got = e ? 0 : uint16_t(n);
+    return e;
+  }
+
+ private:
+  Machine& m_;
+  engine_dos::CriticalGuard& guard_;
+  uint16_t handle_;
+};
 
 }  // namespace
 
@@ -41,7 +62,7 @@ ModPlayer::~ModPlayer() {
   // The interrupt must not outlive the player it mixes from.
   auto cli = m.sound.InterruptsOff();
   if (playing.load()) MODTIMR0(*this);
-  m.clock.SetTimerInterrupt(nullptr);
+  m.clock.SetTimerInterrupt(nullptr, nullptr);
 }
 
 ModPlayer& ModPlayerOf(Toolbox& t) {
@@ -51,10 +72,10 @@ ModPlayer& ModPlayerOf(Toolbox& t) {
 
 int16_t ModLoadFile(ModPlayer& p, mod::ModFile& file) {
   // MODMEM: the largest block DOS has, if it holds at least 384 units.
-  uint16_t largest = mod::DosLargestFree(p);
+  uint16_t largest = engine_dos::LargestFree(p.m);
   uint16_t segment = 0;
-  if (largest < mod::kMinBlockUnits || !mod::DosAllocate(p, largest, segment)) {
-    p.error = -1;
+  if (largest < mod::kMinBlockUnits || engine_dos::Allocate(p.m, largest, segment) != 0) {
+    p.error = mod_error::kMemory;
     return -1;
   }
   p.module_held = 0xFF;
@@ -75,8 +96,8 @@ int16_t ModLoadFile(ModPlayer& p, mod::ModFile& file) {
     return -1;
   }
   // MODSHRNK: down to what was handed out.
-  if (!mod::DosResize(p, p.block_segment, module.units_used)) {
-    p.error = -1;
+  if (engine_dos::Resize(p.m, p.block_segment, module.units_used) != 0) {
+    p.error = mod_error::kMemory;
     MODMFREE(p);
     return -1;
   }
@@ -90,35 +111,33 @@ int16_t ModLoadFile(ModPlayer& p, mod::ModFile& file) {
 
 int16_t MODLOAD(Toolbox& t, std::string_view name) {
   ModPlayer& p = ModPlayerOf(t);
-  mod::MODCRIT(p);
+  engine_dos::CriticalGuard guard(p.m);  // MODCRIT; MODCRITX on every return
   {
     auto cli = p.m.sound.InterruptsOff();  // a tune may still be mixing from the table
     MODVOLTB(p);
   }
   MODFREE(t);
   // MODMEM comes before the open, as the original takes the block first.
-  int16_t result = -1;
-  uint16_t largest = mod::DosLargestFree(p);
-  if (largest < mod::kMinBlockUnits) {
-    p.error = -1;
-  } else {
-    std::unique_ptr<mod::ModFile> file;
-    if (int16_t e = mod::MODOPEN(p, name, file)) {
-      p.error = e;
-    } else {
-      result = ModLoadFile(p, *file);
-    }
+  if (engine_dos::LargestFree(p.m) < mod::kMinBlockUnits) {
+    p.error = mod_error::kMemory;
+    return -1;
   }
-  mod::MODCRITX(p);
-  return result;
+  // MODOPEN: the name up to its zero byte (FARNAME), for reading only.
+  uint16_t handle = 0;
+  if (int16_t e = guard.Outcome(engine_dos::OpenRead(p.m, name.substr(0, name.find('\0')), handle))) {
+    p.error = e;
+    return -1;
+  }
+  DosModFile file(p.m, guard, handle);
+  return ModLoadFile(p, file);
 }
 
 int16_t MODFREE(Toolbox& t) {
   ModPlayer& p = ModPlayerOf(t);
   MODHALT(t);
   if (!p.module_held) return 0;
-  if (!mod::DosFree(p, p.block_segment)) {
-    p.error = -1;
+  if (engine_dos::Free(p.m, p.block_segment) != 0) {
+    p.error = mod_error::kMemory;
     return -1;
   }
   p.module_held = 0;
@@ -205,19 +224,19 @@ uint16_t MODSIZE(Toolbox& t) {
   return p.module_held ? p.block_units : 0;
 }
 
-uint16_t DOSFREEM(Toolbox& t) { return mod::DosLargestFree(ModPlayerOf(t)); }
+uint16_t DOSFREEM(Toolbox& t) { return engine_dos::LargestFree(t.m); }
 
 void MODMEMCK(Toolbox& t, int32_t bytes) {
   ModPlayer& p = ModPlayerOf(t);
   MODFREE(t);
-  uint32_t free_bytes = uint32_t(mod::DosLargestFree(p)) * 16;
-  if (bytes > 0 && free_bytes < uint32_t(bytes)) mod::DosReleaseFarHeap(p, uint32_t(bytes) - free_bytes);
+  uint32_t free_bytes = uint32_t(engine_dos::LargestFree(p.m)) * 16;
+  if (bytes > 0 && free_bytes < uint32_t(bytes)) engine_dos::ReleaseFarHeap(p.m, uint32_t(bytes) - free_bytes);
 }
 
 void MODHOOK(Toolbox& t) {
   ModPlayer& p = ModPlayerOf(t);
   if (p.guard) return;
-  p.guard_owner = mod::DosCurrentProcess(p);
+  p.guard_owner = engine_dos::CurrentProcess(p.m);
   p.kept_dos_segment = p.m.memory.VectorSegment(0x21);
   p.kept_dos_offset = p.m.memory.VectorOffset(0x21);
   p.m.memory.SetVector(0x21, mod::kHandlerSegment, mod::kGuardHandler);

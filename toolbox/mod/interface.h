@@ -1,14 +1,14 @@
 #pragma once
-// The MOD player's interface as the programs call it. Arguments and
-// results are 16-bit; flags come back as -1 (set) or 0. Errors are kept in
-// the last-error code that MODERROR reads and clears:
-//
-//   -1 DOS memory   -2 device above 2   -3 device not found   -4 rate
-//   -5 no module    -6 no device or rate   1-99 critical error   100+n DOS error n
+// The MOD player's interface as the programs call it (the MOD* calls):
+// load and free a module, start and stop it, choose the device and rate,
+// the flags, the queries and the texts. Arguments and results are 16-bit;
+// flags come back as -1 (set) or 0. Errors are kept in the last-error code
+// that MODERROR reads and clears (mod_error:: in module.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "toolbox/mod/module.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {

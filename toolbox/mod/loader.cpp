@@ -22,7 +22,8 @@ struct Step {
   static Step Limits() { return {ReadResult::kLimits, 0}; }
 };
 
-// The units of the module block still free, handed out from its start.
+// MODSUBAL: the units of the module block still free, handed out from its
+// start.
 struct Suballocator {
   Module& module;
   uint16_t units_free;
@@ -135,7 +136,7 @@ Step MODPATT(ModFile& file, Module& m, Suballocator& units) {
     // Mend: a 15-sample file without even its first pattern is no module.
     if (p == 0 && m.sample_count == 15 && got < 1024) return Step::Limits();
     uint32_t at = 0;
-    if (!units.Take(kPatternUnits, at)) return Step::Error(-1);
+    if (!units.Take(kPatternUnits, at)) return Step::Error(mod_error::kMemory);
     for (int i = 0; i < kOrderEntries; ++i)
       if (numbers[size_t(i)] == p) m.order[size_t(i)] = at;
     ConvertPattern(raw.data(), m.block.data() + at, m.sample_count);
@@ -148,7 +149,7 @@ Step MODSAMPL(ModFile& file, Module& m, Suballocator& units) {
     SampleRecord& r = m.samples[size_t(i)];
     if (r.length == 0) continue;
     uint32_t at = 0;
-    if (!units.Take(uint16_t(r.length / 16 + 1), at)) return Step::Error(-1);
+    if (!units.Take(uint16_t(r.length / 16 + 1), at)) return Step::Error(mod_error::kMemory);
     r.data = at;
     // A short read is no error. Mend: the bytes it leaves out are silence.
     uint16_t got = 0;

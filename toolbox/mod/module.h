@@ -14,6 +14,24 @@
 #include <cstdint>
 #include <vector>
 
+namespace qvx {
+
+// The player's error codes (MODERROR).
+namespace mod_error {
+inline constexpr int16_t kNone = 0;
+inline constexpr int16_t kMemory = -1;     // DOS memory: no block of 384 units, or the block ran out
+inline constexpr int16_t kDevice = -2;     // MODDEV: a device number above 2
+inline constexpr int16_t kNotFound = -3;   // MODDEV: no device at the port, no Sound Blaster
+inline constexpr int16_t kRate = -4;       // MODRATE: outside 2,000 to 25,000 Hz
+inline constexpr int16_t kNoModule = -5;   // MODSTART: no module held
+inline constexpr int16_t kNotSetUp = -6;   // MODSTART: no device or no rate chosen
+// 1 to 99: a critical error's code during the load; 100 + n: a DOS call of
+// the load failed with extended error n.
+inline constexpr int16_t kDosBase = 100;
+}  // namespace mod_error
+
+}  // namespace qvx
+
 namespace qvx::mod {
 
 constexpr int kChannels = 4;

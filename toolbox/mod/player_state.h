@@ -1,7 +1,8 @@
 #pragma once
-// The MOD player's state and its inner routines: loader -> module model
-// (module.h) -> sequencer (sequencer.cpp) -> voices (the channel
-// records below) -> mixer and output (output.cpp).
+// The MOD player's state (ModPlayer: the player state, the channel records,
+// the output state and the tables) and the inner routines that work on it:
+// loader -> module model (module.h) -> sequencer (sequencer.cpp) -> voices
+// (the channel records below) -> mixer and output (output.cpp).
 //
 // The sample interrupt runs on the audio pump's thread with the sound
 // device's "interrupts off" lock held; the main program takes that lock
@@ -9,9 +10,9 @@
 // (playing, play once, paused, master volume) are atomics, each changed by
 // one store.
 //
-// Tests drive the player without audio: ModTick() is one tracker tick,
-// ModMix() one mixed output sample, ModInterrupt() one whole run of the
-// sample interrupt.
+// Tests drive the player without audio: ModTrackerTick() is the tracker's
+// tick (MODROW or MODTICK, then MODVOLPT), ModMix() one mixed output
+// sample, ModInterrupt() one whole run of the sample interrupt.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -24,7 +25,9 @@
 
 namespace qvx {
 
-enum class ModTickCommand : uint8_t { kNone, kPeriodSlide, kVolumeSlide, kToneDown, kToneUp };
+// What a channel does on each tick of a row after its first (the channel's
+// tick command): the per-tick work of the row command that set it.
+enum class ModPerTickAction : uint8_t { kNone, kPeriodSlide, kVolumeSlide, kToneDown, kToneUp };
 
 // One of the four channel records the mixer reads and advances.
 struct ModChannel {
@@ -41,7 +44,7 @@ struct ModChannel {
   int16_t slide = 0;
   int8_t volume_delta = 0;
   uint16_t target = 0;
-  ModTickCommand tick_command = ModTickCommand::kNone;
+  ModPerTickAction tick_command = ModPerTickAction::kNone;
   uint16_t volume_row = 0;
   uint8_t new_note = 0;
   uint8_t sample_number = 0;
@@ -66,9 +69,7 @@ struct ModPlayer {
   uint8_t module_held = 0;
   uint8_t setup = 0;  // bit 0 device chosen, bit 1 rate set, bit 2 loaded since the last start
   int16_t error = 0;
-  int16_t critical_record = -1;  // the interrupt 24h handler's code, -1: none
-  uint16_t kept_crit_segment = 0, kept_crit_offset = 0;
-  uint16_t crit_entry_segment = 0, crit_entry_offset = 0;
+  // The critical-error record lives in the load's guard (engine_dos.h).
 
   // The module block: DOS's segment and size, and its contents.
   uint16_t block_segment = 0;
@@ -96,7 +97,7 @@ struct ModPlayer {
   uint16_t clock_accumulator = 0;
   uint16_t kept_timer_segment = 0, kept_timer_offset = 0;
   uint16_t installed_handler = 0;  // offset of the handler in the player's segment, 0: none
-  void (*isr)(ModPlayer&) = nullptr;
+  Clock::TimerHandler isr = nullptr;  // what the timer runs: the handler behind the vector
 
   // Interrupt 21h guard.
   uint8_t guard = 0;
@@ -135,9 +136,9 @@ void MODRESET(ModPlayer& p);
 void MODROWPT(ModPlayer& p);
 void MODROW(ModPlayer& p);
 void MODNEXTP(ModPlayer& p);
-void MODTICK(ModPlayer& p);
+void MODTICK(ModPlayer& p);  // the per-tick actions of the four channels
 void MODVOLPT(ModPlayer& p);
-void ModTick(ModPlayer& p);  // the tracker tick the interrupt runs 50 times a second
+void ModTrackerTick(ModPlayer& p);  // the tick the interrupt runs 50 times a second
 void MODSTEPS(ModPlayer& p);
 
 // Mixer and output (output.cpp).

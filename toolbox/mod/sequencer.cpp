@@ -19,7 +19,7 @@ void SetPeriod(ModPlayer& p, ModChannel& c, int period) {
 // Commands 1 and 2 (MODPORUP, MODPORDN): the slide a tick.
 void SlideRow(ModChannel& c, int slide) {
   c.slide = int16_t(slide);
-  c.tick_command = ModTickCommand::kPeriodSlide;
+  c.tick_command = ModPerTickAction::kPeriodSlide;
 }
 
 // Command 3 (MODTONE).
@@ -27,17 +27,17 @@ void MODTONE(ModChannel& c, const mod::Cell& cell) {
   c.slide = cell.operand;
   if (cell.period) c.target = cell.period;
   if (c.target < c.period)
-    c.tick_command = ModTickCommand::kToneDown;
+    c.tick_command = ModPerTickAction::kToneDown;
   else if (c.target > c.period)
-    c.tick_command = ModTickCommand::kToneUp;
+    c.tick_command = ModPerTickAction::kToneUp;
   else
-    c.tick_command = ModTickCommand::kNone;
+    c.tick_command = ModPerTickAction::kNone;
 }
 
 // Command A (MODVSLID).
 void MODVSLID(ModChannel& c, uint8_t operand) {
   c.volume_delta = (operand & 0x0F) ? int8_t(-(operand & 0x0F)) : int8_t(operand >> 4);
-  c.tick_command = ModTickCommand::kVolumeSlide;
+  c.tick_command = ModPerTickAction::kVolumeSlide;
 }
 
 void MODCHAN(ModPlayer& p, ModChannel& c, const mod::Cell& cell) {
@@ -61,7 +61,7 @@ void MODCHAN(ModPlayer& p, ModChannel& c, const mod::Cell& cell) {
     c.current_end = c.end;
     c.new_note = 0xFF;
   }
-  c.tick_command = ModTickCommand::kNone;
+  c.tick_command = ModPerTickAction::kNone;
   switch (cell.command) {
     case 0x1: SlideRow(c, -int(cell.operand)); break;
     case 0x2: SlideRow(c, cell.operand); break;
@@ -122,26 +122,26 @@ void MODROW(ModPlayer& p) {
 void MODTICK(ModPlayer& p) {
   for (ModChannel& c : p.channels) {
     switch (c.tick_command) {
-      case ModTickCommand::kNone:
+      case ModPerTickAction::kNone:
         break;
-      case ModTickCommand::kPeriodSlide:  // MODSLIDE
+      case ModPerTickAction::kPeriodSlide:  // MODSLIDE
         SetPeriod(p, c, c.period + c.slide);
         break;
-      case ModTickCommand::kVolumeSlide:  // MODVSTEP
+      case ModPerTickAction::kVolumeSlide:  // MODVSTEP
         c.volume = uint8_t(std::clamp(c.volume + c.volume_delta, 0, 64));
         break;
-      case ModTickCommand::kToneDown:  // MODTSTEP, towards a lower period
+      case ModPerTickAction::kToneDown:  // MODTSTEP, towards a lower period
         if (c.period - c.slide < c.target) {  // would pass it
           SetPeriod(p, c, c.target);
-          c.tick_command = ModTickCommand::kNone;
+          c.tick_command = ModPerTickAction::kNone;
         } else {
           SetPeriod(p, c, c.period - c.slide);
         }
         break;
-      case ModTickCommand::kToneUp:
+      case ModPerTickAction::kToneUp:
         if (c.period + c.slide > c.target) {
           SetPeriod(p, c, c.target);
-          c.tick_command = ModTickCommand::kNone;
+          c.tick_command = ModPerTickAction::kNone;
         } else {
           SetPeriod(p, c, c.period + c.slide);
         }
@@ -156,7 +156,7 @@ void MODVOLPT(ModPlayer& p) {
     c.volume_row = master == 255 ? c.volume : uint16_t((c.volume * master) >> 8);
 }
 
-void ModTick(ModPlayer& p) {
+void ModTrackerTick(ModPlayer& p) {
   if (p.paused.load(std::memory_order_relaxed)) return;
   if (--p.tick_counter == 0)
     MODROW(p);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "toolbox/picture/picture_dos.h"
+#include "toolbox/engine_dos.h"
 
 namespace qvx {
 
@@ -121,24 +121,15 @@ int16_t Decode(GifInput& in, const GifHead& head, GifWork& work, GifRows& rows) 
   return in.EndOfFile() ? gif_error::kEndOfFile : in.Error();
 }
 
-// GIFDOSER: a critical error's code first, else 100 + DOS's error.
-int16_t DosOutcome(Machine& m, picture_dos::CriticalGuard& guard, uint16_t dos_error) {
-  uint8_t code = 0;
-  // Code 0 (write protect) cannot be told from "no error"; DOS reports it too.
-  if (guard.Take(code) && code != 0) return code;
-  return dos_error ? int16_t(gif_error::kDosBase + picture_dos::ExtendedErrorCode(m)) : 0;
-}
-
 class DosInput : public GifInput {
  public:
-  DosInput(Machine& m, uint16_t handle, picture_dos::CriticalGuard& guard)
+  DosInput(Machine& m, uint16_t handle, engine_dos::CriticalGuard& guard)
       : m_(m), handle_(handle), guard_(guard) {}
 
  protected:
   bool ReadFile(std::span<uint8_t> into, size_t& got) override {
     got = 0;
-    const uint16_t e = picture_dos::Read(m_, handle_, into, got);
-    if (const int16_t code = DosOutcome(m_, guard_, e)) {
+    if (const int16_t code = guard_.Outcome(engine_dos::Read(m_, handle_, into, got))) {
       SetError(code);
       got = 0;
       return false;
@@ -149,7 +140,7 @@ class DosInput : public GifInput {
  private:
   Machine& m_;
   uint16_t handle_;
-  picture_dos::CriticalGuard& guard_;
+  engine_dos::CriticalGuard& guard_;
 };
 
 // Bit p of each of the 8 pixels in `eight` gathered into one plane byte,
@@ -248,7 +239,7 @@ void GIFPLOT(Toolbox& t, const uint8_t* row, int image_row, const GifHead& head,
     const uint16_t at = uint16_t(base + a / 8);
     for (int p = 0; p < 4; ++p) {
       seq(uint8_t(1 << p));
-      for (int j = 0; j < whole; ++j) v.Write(uint16_t(at + j), lanes[p][j]);
+      v.WriteBytes(at, std::span<const uint8_t>(lanes[p], size_t(whole)));
     }
     a += whole * 8;
   }
@@ -285,13 +276,13 @@ int16_t GIFVIEW(Toolbox& t, const std::string& name, int16_t xoff, int16_t yoff,
                 int16_t x2, int16_t y2, int16_t keep) {
   int16_t& err = t.picture.gif_error;
   err = 0;
-  picture_dos::CriticalGuard guard(t.m);  // GIFCRIT; removed on every return
+  engine_dos::CriticalGuard guard(t.m);  // GIFCRIT; GIFCRITX on every return
 
   uint16_t segment = 0;
-  if ((err = DosOutcome(t.m, guard, picture_dos::Allocate(t.m, kWorkParagraphs, segment)))) return -1;
+  if ((err = guard.Outcome(engine_dos::Allocate(t.m, kWorkParagraphs, segment)))) return -1;  // GIFALLOC
   for (uint8_t& b : t.m.memory.Window(Linear(segment, 0), kWorkZeroed)) b = 0;  // GIFCLEAR
-  auto free_work = [&] {
-    const int16_t e = DosOutcome(t.m, guard, picture_dos::Free(t.m, segment));
+  auto free_work = [&] {  // GIFFREE
+    const int16_t e = guard.Outcome(engine_dos::Free(t.m, segment));
     if (e && !err) err = e;
   };
 
@@ -302,8 +293,8 @@ int16_t GIFVIEW(Toolbox& t, const std::string& name, int16_t xoff, int16_t yoff,
   }
 
   uint16_t handle = 0;
-  const std::string_view chars = std::string_view(name).substr(0, name.find('\0'));
-  if ((err = DosOutcome(t.m, guard, picture_dos::OpenRead(t.m, chars, handle)))) {
+  const std::string_view chars = std::string_view(name).substr(0, name.find('\0'));  // FARNAME
+  if ((err = guard.Outcome(engine_dos::OpenRead(t.m, chars, handle)))) {  // GIFOPEN
     free_work();
     return -1;
   }
@@ -311,7 +302,7 @@ int16_t GIFVIEW(Toolbox& t, const std::string& name, int16_t xoff, int16_t yoff,
   if (in->Fill()) err = GifShow(t, *in, w, keep);
   else err = in->Error();
 
-  const int16_t closed = DosOutcome(t.m, guard, picture_dos::Close(t.m, handle));
+  const int16_t closed = guard.Outcome(engine_dos::Close(t.m, handle));  // GIFCLOSE
   if (closed && !err) err = closed;
   free_work();
   return err ? -1 : 0;

@@ -21,11 +21,14 @@ bool GifMemoryInput::ReadFile(std::span<uint8_t> into, size_t& got) {
   return true;
 }
 
+// GIFHEAD
 int16_t ReadGifHead(GifInput& in, GifHead& head) {
+  // GIFSIG
   static constexpr char kSig[] = "GIF87a";
   for (int i = 0; i < 6; ++i)
     if (in.Byte() != uint8_t(kSig[i])) return gif_error::kSignature;
 
+  // GIFSCRN
   head.screen_width = in.Word();
   head.screen_height = in.Word();
   const uint8_t flags = in.Byte();
@@ -38,6 +41,7 @@ int16_t ReadGifHead(GifInput& in, GifHead& head) {
   if (head.has_global)
     for (int i = 0; i < colours * 3; ++i) head.palette[size_t(i)] = in.Byte();
 
+  // GIFIMAGE
   for (;;) {
     const uint8_t introducer = in.Byte();
     if (introducer == 0x2C) break;

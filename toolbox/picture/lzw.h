@@ -12,11 +12,13 @@
 //                                first byte; adding 7 makes the next free
 //                                code 8 and the end code comes in 4 bits.
 //
-// A string is kept as (prefix code, last byte, length - 1). Strings that fit
-// the rest of the row are written straight into it, backwards; longer ones
-// are built on a 4,096-byte stack and copied across rows. Every walk along
-// the prefix links is bounded by the stored length, so damaged data gives a
-// named error or wrong pixels, never a hang or a write outside the tables.
+// A string is kept as (prefix code, last byte, length - 1), and the same
+// string eight bytes a link (its last up to eight bytes in a word, and the
+// code of the rest), which is what decoding walks. Strings that fit the rest
+// of the row are written straight into it, backwards; longer ones are built
+// on a 4,096-byte stack and copied across rows. Every walk along the links
+// is bounded by the stored length, so damaged data gives a named error or
+// wrong pixels, never a hang or a write outside the tables.
 #include <array>
 #include <cstdint>
 
@@ -80,11 +82,22 @@ class LzwDecoder {
     length_ = initial_length_;
     grow_at_ = 1 << length_;
   }
+  // Code = the string of `prefix` + `last`, `length` - 1 long.
+  void Enter(int code, int prefix, uint8_t last, int length);
+  // The string of `code`, `n` bytes, into dst[0 .. n); nothing at or past
+  // `limit` is written.
+  void WriteString(int code, int n, uint8_t* dst, const uint8_t* limit) const;
 
   std::array<uint16_t, kLzwTableSize> prefix_{};
   std::array<uint16_t, kLzwTableSize> length_table_{};  // string length - 1
   std::array<uint8_t, kLzwTableSize> suffix_{};
-  std::array<uint8_t, kLzwTableSize> stack_{};
+  // The same strings eight bytes a link: a string's last (length - 1) % 8
+  // + 1 bytes, first of them in the low byte, and the code of the string
+  // without them (a whole number of words long).
+  std::array<uint64_t, kLzwTableSize> tail_{};
+  std::array<uint16_t, kLzwTableSize> skip_{};
+  std::array<uint8_t, kLzwTableSize + 8> stack_{};
+  bool stale_ = false;  // strings are read along the byte links (see Decode)
   int clear_ = 0, end_code_ = 0, first_free_ = 0, next_free_ = 0;
   int initial_length_ = 0, length_ = 0, grow_at_ = 0;
 };

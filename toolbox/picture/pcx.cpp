@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolbox/engine_dos.h"
 #include "toolbox/fill.h"
-#include "toolbox/picture/picture_dos.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {
@@ -105,7 +105,11 @@ void PcxDrawWindow(Toolbox& t, const PcxState& s) {
       v.Write(at, Assemble(line, first, s.xorg));
       if (first == last) continue;
       Gc(t, 8, 0xFF);
-      for (int bx = first + 1; bx < last; ++bx) v.Write(uint16_t(base + bx), Assemble(line, bx, s.xorg));
+      // The bytes between, whole: one string of writes.
+      uint8_t between[80];
+      int count = 0;
+      for (int bx = first + 1; bx < last; ++bx) between[count++] = Assemble(line, bx, s.xorg);
+      v.WriteBytes(uint16_t(base + first + 1), std::span<const uint8_t>(between, size_t(count)));
       Gc(t, 8, right_mask);
       at = uint16_t(base + last);
       v.Read(at);
@@ -236,8 +240,7 @@ void PCXFULL(Toolbox& t, PcxState& s) {
     const uint16_t base = uint16_t(r * 80);
     for (int p = 0; p < 4; ++p) {
       Seq(t, 2, uint8_t(1 << p));
-      const uint8_t* line = row.data() + size_t(p) * plane_line;
-      for (size_t i = 0; i < copy; ++i) v.Write(uint16_t(base + i), line[i]);
+      v.WriteBytes(base, row.subspan(size_t(p) * plane_line, copy));
     }
   }
   Seq(t, 2, 0x0F);
@@ -254,14 +257,14 @@ void PCXVIEW(Toolbox& t, const std::string& name, int16_t& x1, int16_t& y1, int1
   size_t have = 0;
   uint16_t handle = 0;
   const std::string_view chars = std::string_view(name).substr(0, name.find('\0'));
-  if (picture_dos::OpenRead(t.m, chars, handle) != 0) {
+  if (engine_dos::OpenRead(t.m, chars, handle) != 0) {
     s.mode = -1;
   } else {
     size_t got = 0;
-    if (picture_dos::Read(t.m, handle, {buffer.data(), 32768}, got) == 0) have = got;
+    if (engine_dos::Read(t.m, handle, {buffer.data(), 32768}, got) == 0) have = got;
     got = 0;
-    if (picture_dos::Read(t.m, handle, {buffer.data() + have, kPcxFileBuffer - 32768}, got) == 0) have += got;
-    picture_dos::Close(t.m, handle);
+    if (engine_dos::Read(t.m, handle, {buffer.data() + have, kPcxFileBuffer - 32768}, got) == 0) have += got;
+    engine_dos::Close(t.m, handle);
     s.file = {buffer.data(), have};
     PcxState fitted = s;
     if (ParsePcxHeader(s.file, fitted.header) != PcxRefusal::kNone) {

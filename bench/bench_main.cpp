@@ -1,0 +1,99 @@
+// The benchmarks' main: Google Benchmark's own output, then one table of
+// the figures that have a peer or a limit, each with the ratio ours / peer,
+// so that a reader sees at a glance where the suite stands.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The CPU time of each benchmark run, by name (the median when repeated).
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  TableReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      std::string name = run.run_name.str();
+      // A benchmark repeated by its own setting carries "/repeats:N".
+      if (size_t at = name.find("/repeats:"); at != std::string::npos) name.erase(at, name.find('/', at + 1) - at);
+      const double us = run.GetAdjustedCPUTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (median || !cpu_us_.count(name)) cpu_us_[name] = us;
+    }
+  }
+  const std::map<std::string, double>& cpu_us() const { return cpu_us_; }
+
+ private:
+  std::map<std::string, double> cpu_us_;
+};
+
+struct Row {
+  const char* work;
+  const char* ours;
+  const char* peer;
+  const char* peer_is;
+  double target;  // the ratio aimed at, 0: none
+};
+
+constexpr Row kRows[] = {
+    {"MOD 60 s, Sound Blaster 15 kHz", "BM_Ours60sSoundBlaster15k/process_time", "BM_Libxmp60s/process_time",
+     "libxmp, 60 s at 44.1 kHz", 0.7},
+    {"MOD 60 s, printer-port DAC 15 kHz", "BM_Ours60sPrinterDac15k/process_time", "BM_Libxmp60s/process_time",
+     "libxmp, 60 s at 44.1 kHz", 0.7},
+    {"MOD 60 s, PC speaker 11 kHz", "BM_Ours60sSpeaker11k/process_time", "BM_Libxmp60s/process_time",
+     "libxmp, 60 s at 44.1 kHz", 0.7},
+    {"MOD 60 s, PC speaker 15 kHz", "BM_Ours60sSpeaker15k/process_time", "BM_Libxmp60s/process_time",
+     "libxmp, 60 s at 44.1 kHz", 0},
+    {"GIF 640x350 into video memory", "PictureGifOursIntoVideo/0", "PictureGifGiflibIntoMemory/0",
+     "giflib DGifSlurp into memory", 0.6},
+    {"GIF 640x350 interlaced into video", "PictureGifOursIntoVideo/1", "PictureGifGiflibIntoMemory/1",
+     "giflib DGifSlurp into memory", 0.6},
+    {"PCX 640x350 full screen", "PicturePcxFullScreen", "PicturePlanesMemcpy", "memcpy of 4 x 28,000 bytes", 0},
+    {"PCX 640x350 full screen", "PicturePcxFullScreen", "PicturePlanesVideoModel",
+     "the video model's plane writes", 0},
+};
+
+std::string Time(double us) {
+  char text[32];
+  if (us >= 1000)
+    std::snprintf(text, sizeof text, "%.2f ms", us / 1000);
+  else
+    std::snprintf(text, sizeof text, "%.1f us", us);
+  return text;
+}
+
+void PrintTable(const std::map<std::string, double>& cpu_us) {
+  bool header = false;
+  for (const Row& row : kRows) {
+    auto ours = cpu_us.find(row.ours), peer = cpu_us.find(row.peer);
+    if (ours == cpu_us.end() || peer == cpu_us.end() || peer->second <= 0) continue;
+    if (!header) {
+      std::printf("\n%-36s %10s  %10s  %-30s %6s  %s\n", "work (CPU time)", "ours", "peer", "peer or limit", "ratio",
+                  "target");
+      header = true;
+    }
+    const double ratio = ours->second / peer->second;
+    char target[16] = "";
+    if (row.target > 0) std::snprintf(target, sizeof target, "<= %.2f%s", row.target, ratio <= row.target ? "" : " !");
+    std::printf("%-36s %10s  %10s  %-30s %6.2f  %s\n", row.work, Time(ours->second).c_str(),
+                Time(peer->second).c_str(), row.peer_is, ratio, target);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintTable(reporter.cpu_us());
+  benchmark::Shutdown();
+  return 0;
+}
