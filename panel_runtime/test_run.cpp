@@ -208,15 +208,6 @@ void TestRun::EnterField() {
     ExitStep();
     return;
   }
-  if (function_key == 1 && !RTRIM(r.lookup_file).empty()) {
-    // F1 offers the look-up list again, also to a field that holds a value;
-    // the field is entered again with what was chosen.
-    LookUp(r);
-    if (ChangesRecord(f, rt_.field_values[size_t(f)], current_text_)) record_changed_ = 1;
-    rt_.field_values[size_t(f)] = RTRIM(current_text_);
-    return;
-  }
-
   switch (exit_code) {
     case field_exit::kMouse:
       already_pressed_ = 1;

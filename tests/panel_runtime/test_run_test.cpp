@@ -154,13 +154,14 @@ TEST_F(TestRunRig, ALookUpFillsTheFieldAndTheFieldsItTriggers) {
     const char* keys;  // the list's rows chosen with
     const char* own;   // what the field itself takes
     const char* state;
+    const char* zip;
     const char* value = "";  // the field's value before the run
   } cases[] = {
-      {"CITY", "key DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL"},  // by city: Boston, Springfield
-      {"ZIP", "key ENTER\n", "62701", "IL"},                           // by zip: 62701 first
-      {"CITY", "key ESC\n", "", ""},                                   // the list left: nothing
-      // A field with a value is not looked up until F1 offers the list.
-      {"CITY", "key F1\nwait 30\nkey DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL", "Boston"},
+      {"CITY", "key DOWN\nwait 4\nkey ENTER\n", "Springfield", "IL", "62701"},  // by city: Boston, Springfield
+      {"ZIP", "key ENTER\n", "62701", "IL", "62701"},                           // by zip: 62701 first
+      {"CITY", "key ESC\n", "", "", ""},                                        // the list left: nothing
+      // A field with a value is not looked up; F1 leaves it as Enter does.
+      {"CITY", "key F1\nwait 30\n", "Boston", "", "", "Boston"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -183,7 +184,7 @@ TEST_F(TestRunRig, ALookUpFillsTheFieldAndTheFieldsItTriggers) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(rt().field_values[2], c.own) << "the field takes its own entry's part";
     EXPECT_EQ(rt().field_values[3], c.state);
-    EXPECT_EQ(rt().field_values[4], *c.own ? "62701" : "");
+    EXPECT_EQ(rt().field_values[4], c.zip);
     EXPECT_FALSE(dir_.Exists("CITIES1.TMP"));
   }
 }
