@@ -36,9 +36,10 @@ class TableReporter : public benchmark::ConsoleReporter {
 struct Row {
   const char* work;
   const char* ours;
-  const char* peer;
+  const char* peer;  // a benchmark, or nullptr for a fixed limit
   const char* peer_is;
   double target;  // the ratio aimed at, 0: none
+  double limit_us = 0;
 };
 
 constexpr Row kRows[] = {
@@ -57,6 +58,11 @@ constexpr Row kRows[] = {
     {"PCX 640x350 full screen", "PicturePcxFullScreen", "PicturePlanesMemcpy", "memcpy of 4 x 28,000 bytes", 0},
     {"PCX 640x350 full screen", "PicturePcxFullScreen", "PicturePlanesVideoModel",
      "the video model's plane writes", 0},
+    {"DOS listing of 10,000 files", "BM_DosListing/10000", nullptr, "well under 100 ms", 1, 100000},
+    {"DOS open by name, 10,000 against 100", "BM_DosOpenByName/10000", "BM_DosOpenByName/100",
+     "the same in a small folder", 1.5},
+    {"kit inserts, 100,000 records", "DbKitInsert", "DbSqliteInsert", "SQLite, one transaction", 2},
+    {"kit look-ups by key, 100,000", "DbKitLookup", "DbSqliteLookup", "SQLite, by primary key", 1},
 };
 
 std::string Time(double us) {
@@ -71,18 +77,25 @@ std::string Time(double us) {
 void PrintTable(const std::map<std::string, double>& cpu_us) {
   bool header = false;
   for (const Row& row : kRows) {
-    auto ours = cpu_us.find(row.ours), peer = cpu_us.find(row.peer);
-    if (ours == cpu_us.end() || peer == cpu_us.end() || peer->second <= 0) continue;
+    auto ours = cpu_us.find(row.ours);
+    if (ours == cpu_us.end()) continue;
+    double peer_us = row.limit_us;
+    if (row.peer) {
+      auto peer = cpu_us.find(row.peer);
+      if (peer == cpu_us.end()) continue;
+      peer_us = peer->second;
+    }
+    if (peer_us <= 0) continue;
     if (!header) {
       std::printf("\n%-36s %10s  %10s  %-30s %6s  %s\n", "work (CPU time)", "ours", "peer", "peer or limit", "ratio",
                   "target");
       header = true;
     }
-    const double ratio = ours->second / peer->second;
+    const double ratio = ours->second / peer_us;
     char target[16] = "";
     if (row.target > 0) std::snprintf(target, sizeof target, "<= %.2f%s", row.target, ratio <= row.target ? "" : " !");
     std::printf("%-36s %10s  %10s  %-30s %6.2f  %s\n", row.work, Time(ours->second).c_str(),
-                Time(peer->second).c_str(), row.peer_is, ratio, target);
+                Time(peer_us).c_str(), row.peer_is, ratio, target);
   }
 }
 
