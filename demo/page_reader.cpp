@@ -70,6 +70,9 @@ bool READPANL(Tarstour& d, const std::string& file_name) {
       default:
         break;
     }
+    // The line as read, not its expanded record: a record begins with its
+    // name, which must not be drawn as an element that happens to share
+    // its first characters.
     DRAWSTMT(d, line, d.reader.statements);
     ++d.reader.statements;
   }

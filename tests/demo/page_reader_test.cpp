@@ -140,6 +140,18 @@ TEST_F(PageReader, DefinitionLinesAreDrawnAsPictures) {
   EXPECT_EQ(d_.reader.statements, 6);
 }
 
+// A field named like a circle element ("14", x 100, y 100, radius 50,
+// colour 15) is a field box, not a circle.
+TEST_F(PageReader, ADefinitionsNameIsNotDrawnAsAnElement) {
+  const std::string field = "50" + NameField("1410010005015", 15) + "01" + "02" + "300" + "300" +
+                            std::string(20, ' ') + "00" + "000000000000";
+  Clear(9);
+  ASSERT_TRUE(Show({field}));
+  EXPECT_EQ(Px(301, 301), 1) << "the field box";
+  EXPECT_EQ(Px(150, 100), 9) << "no circle's right edge";
+  EXPECT_EQ(Px(100, 150), 9) << "no circle's bottom";
+}
+
 TEST_F(PageReader, AMenuBarLineLiesAlongTheLastFramedPanel) {
   const std::string bar = "54" + std::string(1, kMenuTitleMark) + "File" + kMenuItemMark + "Quit" + kMenuKeywordMark + "QUIT";
   Clear(0);
