@@ -134,8 +134,8 @@ class MenuBarEditor {
       const FieldRecord field = FieldRecord::Parse(rt_.req_fields[size_t(f)]);
       SMLPANEL(t_, int16_t(field.y + 1), int16_t(field.x + 1), int16_t(field.y + 9),
                int16_t(field.x + 8 * field.width + 2), 1, 1, 1);
-      // The text starts where the text entry puts it, at x + 3.
-      PUTTXT(t_, rt_.field_values[size_t(f)], int16_t(field.x - 6), int16_t(field.y + 2), 15);
+      // Drawn as the dialogs draw a field's value.
+      PUTTXT(t_, rt_.field_values[size_t(f)], int16_t(field.x - 5), int16_t(field.y + 2), 15);
     }
   }
 

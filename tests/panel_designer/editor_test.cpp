@@ -157,5 +157,59 @@ TEST_F(Editor, TooLittleMemoryEndsAtOnce) {
   EXPECT_GT(lit, 100);  // "Insufficient RAM!" on the graphics screen
 }
 
+// The File, Edit and Interaction items that only touch the lists and the
+// screen, on a panel of one blue small panel.
+class EditorCommands : public editor_rig::EditorRun {
+ protected:
+  const RunResult& RunOnPanel(const std::string& script) {
+    // Refresh Screen draws it first.
+    return Run(editor_rig::Pick(editor_rig::kEdit, 5) + script + "move 320 330\nwait 5\n", {}, "1", {},
+               [](auto& e) {
+                 e.rt.elements[1] = "02100100200300004" "0700";
+                 e.rt.element_count = 2;
+               });
+  }
+};
+
+TEST_F(EditorCommands, CommandsThatOnlyTouchTheListsAndTheScreen) {
+  using editor_rig::kEdit;
+  using editor_rig::kFile;
+  using editor_rig::kInteraction;
+  using editor_rig::Pick;
+  struct Case {
+    const char* label;
+    std::string script;
+    int count;
+    uint8_t on_screen;  // inside the small panel's place
+  } cases[] = {
+      {"ClearCode leaves the drawing on the screen", Pick(kFile, 2), 1, 4},
+      {"until Refresh Screen draws the empty panel", Pick(kFile, 2) + Pick(kEdit, 5), 1, 8},
+      {"New clears the work area at once", Pick(kFile, 1), 1, 8},
+      {"Undo takes the one element off", Pick(kEdit, 1), 1, 8},
+      {"Undo on an empty list does nothing", Pick(kFile, 1) + Pick(kEdit, 1), 1, 8},
+      {"HelpText Definition does nothing", Pick(kInteraction, 6), 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOnPanel(c.script);
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_TRUE(run_.exit.script_ended);
+    EXPECT_EQ(Count(), c.count);
+    EXPECT_EQ(Px(150, 150), c.on_screen);
+  }
+}
+
+// The title requester is drawn unless the marker file said "1".
+TEST_F(EditorCommands, TheTitleRequesterUnlessTheMarkerSaysOne) {
+  Install({"ribbon.REQ"});
+  for (const char* marker : {"1", "0"}) {
+    SCOPED_TRACE(marker);
+    Run("wait 5\n", {}, marker);
+    EXPECT_EQ(editor().d.marker_flag, marker[0] == '1' ? 1 : 0);
+    EXPECT_EQ(editor().rt.requester_element_count > 1, marker[0] != '1');
+    EXPECT_FALSE(Exists("RUVEVOZI.TMP"));
+  }
+}
+
 }  // namespace
 }  // namespace qvx

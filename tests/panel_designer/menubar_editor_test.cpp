@@ -1,6 +1,7 @@
 // Interaction > MenuBar Definition on glyforge headless, and its slot table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,23 @@ TEST_F(MenuBarEditor, SaveAndOpenKeepTheBar) {
   EXPECT_NE(Read("MENUS.PAN").find("\r\n54" T_ "File" I_ "Quit" K_ "QUIT\r\n"), std::string::npos);
   EXPECT_EQ(Bar(), T_ "File" I_ "Quit" K_ "QUIT");
   EXPECT_EQ(Px(300, 200), 1) << "the opened panel drawn";
+}
+
+// A field's text is drawn as the dialogs draw a value: PUTTXT at x - 5,
+// which puts the first glyph's left column at x + 4.
+TEST_F(MenuBarEditor, FieldTextsStandWhereTheDialogsPutThem) {
+  RunOn(T_ "T" I_ "M" K_ "M", Open() + "shot fields.png\n" + Click(kComplete));
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  const PngImage shot = ReadPng((dir_ / "fields.png").string());
+  ASSERT_EQ(shot.width, 640);
+  for (int field_x : {211, 379}) {  // the caption and the keyword of item 1 (row 113)
+    SCOPED_TRACE(field_x);
+    int leftmost = 640;
+    for (int y = 115; y <= 122; ++y)
+      for (int x = field_x + 1; x < field_x + 20; ++x)
+        if (shot.At(x, y) == 0xFFFFFFu) leftmost = std::min(leftmost, x);
+    EXPECT_EQ(leftmost, field_x + 4);
+  }
 }
 
 TEST_F(MenuBarEditor, EndingTheDialog) {

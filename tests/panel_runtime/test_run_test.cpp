@@ -377,5 +377,120 @@ TEST_F(TestRunRig, AReturnToTheFirstPopOverLevelDrawsThatPanelAgain) {
   EXPECT_EQ(rt().field_values[5], "kept") << "A's values came back from their slot";
 }
 
+TEST_F(TestRunRig, AFieldsPreEntryFormulaFillsItFromTheFieldsBefore) {
+  RunPanel("wait 30\ntype 4\nwait 10\nkey ENTER\nwait 20\nkey ENTER\nwait 20\n" + kEsc, [](PanelRuntime& rt) {
+    FieldRecord qty = PanelField("Qty", 100, 100, 5), total = PanelField("Total", 100, 130, 6);
+    total.pre_entry = "CALC";
+    SetRecords(rt.fields, rt.field_count, {qty.Format(), total.Format()});
+    SetRecords(rt.functions, rt.function_count, {PanelFunction("CALC", "", "", {}, "Qty*3")});
+  });
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(rt().field_values[3], "12");
+}
+
+TEST_F(TestRunRig, ThePointerInTheTopBandEndsTheRunOnlyPastTheLastField) {
+  // Each field is left with the pointer exit; past the last the idle loop
+  // ends the run in rows 0 to 28, and goes back to the first field below.
+  struct Case {
+    int y;
+    bool ends;
+  } cases[] = {{20, true}, {31, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    RunPanel("wait 30\nmove 300 " + std::to_string(c.y) + "\nwait 200\n", [](PanelRuntime& rt) {
+      SetRecords(rt.fields, rt.field_count,
+                 {PanelField("A", 100, 100, 5).Format(), PanelField("B", 100, 130, 5).Format()});
+    });
+    EXPECT_EQ(finished, c.ends);
+  }
+}
+
+TEST_F(TestRunRig, AClickWhileAFieldIsActiveFiresTheButtonAndTheFieldComesBack) {
+  RunPanel("wait 30\ntype x\nwait 10\n" + Click(340, 257) + "wait 20\ntype y\nwait 10\nkey ENTER\nwait 10\n" + kEsc,
+           [](PanelRuntime& rt) {
+             SetRecords(rt.fields, rt.field_count,
+                        {PanelField("A", 100, 100, 5).Format(), PanelField("B", 100, 130, 5).Format()});
+             SetRecords(rt.buttons, rt.button_count, {PanelButton("Mark", 300, 250, "MARK")});
+             SetRecords(rt.functions, rt.function_count, {PanelFunction("MARK", "", "", {}, "")});
+           });
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(rt().field_values[2], "xy") << "the same field again, with its text";
+}
+
+TEST_F(TestRunRig, TheKeyboardSelectionStepsThroughEveryButtonRecord) {
+  // Buttons ONE, an empty slot, TWO; each fires a chain to a panel of its name.
+  struct Case {
+    const char* keys;
+    const char* reached;
+  } cases[] = {
+      {"", "ONE"},
+      {"key RIGHT\nwait 5\n", "A"},  // the empty slot: nothing fires
+      {"key RIGHT\nwait 5\nkey RIGHT\nwait 5\n", "TWO"},
+      {"key LEFT\nwait 5\n", "TWO"},  // before the first, the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    RunPanel("wait 30\nkey RIGHT\nwait 5\n" + std::string(c.keys) + "key ENTER\nwait 20\n" + kEsc + kEsc,
+             [](PanelRuntime& rt) {
+               for (const char* name : {"ONE", "TWO"}) {
+                 test::TestPanel p;
+                 p.name = name;
+                 p.elements = {PanelFrame(100, 200, 200, 450, 2)};
+                 test::SavePanel(rt, p);
+               }
+               rt.panel_header[1] = "A";
+               SetRecords(rt.fields, rt.field_count, {PanelField("F", 100, 100, 5).Format()});
+               SetRecords(rt.buttons, rt.button_count,
+                          {PanelButton("One", 300, 250, "ONE"), "NOOP", PanelButton("Two", 400, 250, "TWO")});
+               SetRecords(rt.functions, rt.function_count,
+                          {PanelFunction("ONE", "ONE", "", {1, 0, 0, 0, 0, 0}),
+                           PanelFunction("TWO", "TWO", "", {1, 0, 0, 0, 0, 0})});
+             });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(RTRIM(rt().panel_header[1]), c.reached);
+  }
+}
+
+TEST_F(TestRunRig, APopOverLeavesTheOldButtonsDrawnDisabled) {
+  RunPanel(Click(140, 257) + "move 600 330\nwait 10\n" + Snap("popped") + kEsc, [](PanelRuntime& rt) {
+    test::TestPanel b;
+    b.name = "B";
+    b.elements = {PanelFrame(100, 200, 200, 450, 2)};
+    test::SavePanel(rt, b);
+    test::PutPanel(rt, PanelA("B", {1, 0, 1, 0, 0, 0}));
+  });
+  EXPECT_TRUE(finished);
+  const PngImage p = Shot(ShotPath("popped.png"));
+  EXPECT_EQ(p.At(110, 257), 0x555555u) << "A's button face, dark grey";
+  EXPECT_EQ(p.At(97, 257), 0x00AA00u) << "the fired button's highlight";
+  EXPECT_EQ(RTRIM(rt().panel_header[1]), "B");
+}
+
+TEST_F(TestRunRig, AnIconButtonFiresInsideItsFiftyByFortyArea) {
+  struct Case {
+    int x, y;
+    const char* reached;
+  } cases[] = {{348, 238, "B"}, {301, 201, "B"}, {349, 220, "A"}, {320, 239, "A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    RunPanel("wait 30\n" + Click(c.x, c.y) + "wait 20\n" + kEsc, [](PanelRuntime& rt) {
+      test::TestPanel b;
+      b.name = "B";
+      b.elements = {PanelFrame(100, 200, 200, 450, 2)};
+      test::SavePanel(rt, b);
+      rt.panel_header[1] = "A";
+      IconButtonRecord icon;
+      icon.name = "ICON";
+      icon.x = 300;
+      icon.y = 200;
+      icon.command = "ICO";
+      SetRecords(rt.icon_buttons, rt.icon_button_count, {icon.Format()});
+      SetRecords(rt.functions, rt.function_count, {PanelFunction("ICO", "B", "", {1, 0, 0, 0, 0, 0})});
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(RTRIM(rt().panel_header[1]), c.reached);
+  }
+}
+
 }  // namespace
 }  // namespace qvx
