@@ -129,8 +129,8 @@ int16_t TOOLHIT(IconEditor& e) {
   using namespace tool_code;
   const int x = e.tb.pointer.x, y = e.tb.pointer.y;
   if (Between(y, 265, 283) && Between(x, 85, 135)) return kExit;
-  // The desktop's close box as it is drawn.
-  if (Between(y, 0, 16) && Between(x, 0, 21)) return kExit;
+  // The desktop's close box, with room round it for a hand that misses.
+  if (Between(y, 1, 20) && Between(x, 1, 50)) return kExit;
   int16_t result = kNothing;
   if (Between(y, 85, 285) && Between(x, 140, 440)) result = kCanvas;
   if (Between(y, 64, 80)) {

@@ -139,16 +139,22 @@ TEST_F(IconEditorRun, TheProfileDatabaseIsReadAndGetsItsIndex) {
   EXPECT_EQ(run_.machine->dbkit.open_files(), 0);
 }
 
-TEST_F(IconEditorRun, TheDesktopCloseBoxAnswersWhereItIsDrawn) {
+// The desktop's close box answers a left press anywhere strictly inside
+// x 1..50, y 1..20, round the box drawn at its corner.
+TEST_F(IconEditorRun, TheDesktopCloseBoxAnswersInItsWholeArea) {
   struct Case {
     int x, y;
     bool leaves;
-  } cases[] = {{10, 8, true}, {20, 15, true}, {30, 10, false}, {10, 18, false}, {45, 5, false}};
+  } cases[] = {{10, 8, true},  {45, 18, true},  {2, 2, true},   {49, 19, true},  {30, 10, true},
+               {1, 10, false}, {50, 10, false}, {10, 1, false}, {10, 20, false}, {60, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(At(c.x, c.y));
-    Run("wait 3\n" + Click(At(c.x, c.y)) + "wait 5\n", WithQvconfig());
+    Run("wait 3\nmove " + At(c.x, c.y) + "\ndown L\nsleep 100\nup L\nwait 5\n", WithQvconfig());
     EXPECT_EQ(LastLine(run_.exit), c.leaves ? "start QVCONFIG.EXE" : "exit script");
   }
+  // The right button there does nothing.
+  Run("wait 3\n" + RightClick(At(45, 18)) + "wait 5\n", WithQvconfig());
+  EXPECT_EQ(LastLine(run_.exit), "exit script");
   // The window's own close box and EXIT.
   for (const std::string& at : {At(93, 52), kExitButton}) {
     Run("wait 3\n" + Click(at), WithQvconfig());
