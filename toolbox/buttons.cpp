@@ -237,10 +237,11 @@ uint16_t SaveIcon(Toolbox& t, const std::string& file_name, std::span<const uint
   Dos& dos = t.m.dos;
   if (const NameFault fault = dos.CheckName(file_name, false); fault != NameFault::kNone)
     return Dos::NameFaultError(fault);
-  // Written aside first, so that a failed write cannot cost the old icon.
-  static constexpr const char* kAside = "ICONSAVE.$$$";
+  // Written aside first, so that a failed write cannot cost the old icon;
+  // the side file is named after the icon, so it is no one else's file.
+  const std::string aside = file_name.substr(0, file_name.find('.')) + ".$$I";
   uint16_t handle = 0;
-  if (const uint16_t e = dos.Create(kAside, 0, handle)) return e;
+  if (const uint16_t e = dos.Create(aside, 0, handle)) return e;
   uint32_t put = 0;
   uint16_t e = dos.Write(handle, file_bytes, put);
   const uint16_t closed = dos.Close(handle);
@@ -250,8 +251,8 @@ uint16_t SaveIcon(Toolbox& t, const std::string& file_name, std::span<const uint
     e = dos.Delete(file_name);
     if (e == dos_error::kFileNotFound) e = 0;
   }
-  if (e == 0) e = dos.Rename(kAside, file_name);
-  if (e != 0) dos.Delete(kAside);
+  if (e == 0) e = dos.Rename(aside, file_name);
+  if (e != 0) dos.Delete(aside);
   return e;
 }
 

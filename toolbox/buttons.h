@@ -59,8 +59,8 @@ IconFault LoadIcon(Toolbox& t, const std::string& file_name, IconBlock& block, u
 // Writes the bytes of an icon file (WriteIconFile) as `file_name`. A file
 // of that name is replaced only once the new one is whole: a name DOS
 // refuses (a wildcard, not 8.3, a device), a file that cannot be made or a
-// disk that takes fewer bytes leave an earlier file as it was. 0 or DOS's
-// error code.
+// disk that takes fewer bytes leave an earlier file as it was. The new
+// file is written as <name>.$$I first. 0 or DOS's error code.
 uint16_t SaveIcon(Toolbox& t, const std::string& file_name, std::span<const uint8_t> file_bytes);
 
 // Look-up list files keep their lines shifted up by this many codes.

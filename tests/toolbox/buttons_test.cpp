@@ -411,9 +411,12 @@ TEST(ToolboxButtons, SaveIconReplacesAFileOnlyWithAWholeOne) {
       {"not 8.3", "NAME.TXT.ico", 0, false},
       {"a device", "CON.ico", 0, false},
   };
+  // A file of the suite's temporary names is someone's, not the save's.
+  const std::string theirs = "not the save's";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     dir.Write("OLD.ICO", old);
+    dir.Write("ICONSAVE.$$$", theirs);
     Rig r(Variant::kIconEditor, {}, dir.Config());
     if (c.disk_errors) r.m().dos.SimulateDiskError(critical_code::kWriteFault, c.disk_errors);
     const uint16_t error = SaveIcon(r.t(), c.name, icon);
@@ -424,9 +427,9 @@ TEST(ToolboxButtons, SaveIconReplacesAFileOnlyWithAWholeOne) {
     if (!c.saved || c.name != "OLD.ICO") {
       EXPECT_EQ(dir.Read("OLD.ICO"), old);
     }
-    EXPECT_FALSE(dir.Exists("ICONSAVE.$$$"));
+    EXPECT_EQ(dir.Read("ICONSAVE.$$$"), theirs);
     if (dir.Exists("NEW.ico")) fs::remove(dir / dir.Host("NEW.ico"));
-    EXPECT_EQ(dir.Names().size(), 1u);
+    EXPECT_EQ(dir.Names().size(), 2u);  // no side file left
   }
 }
 
