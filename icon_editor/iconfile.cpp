@@ -101,12 +101,14 @@ void DrawDialog(IconEditor& e, Command command) {
   PTRSEL(e, 2);
 }
 
-void NameDialog(IconEditor& e, Command command) {
+// True when the dialog acted, false when it was called off.
+bool NameDialog(IconEditor& e, Command command) {
   Toolbox& t = e.tb;
   if (command == Command::kSave) {
     PTRSEL(e, 0);
     t.m.gfx.Pcopy(0, 1);
   }
+  bool acted = false;
   for (bool draw = true;;) {
     if (draw) DrawDialog(e, command);
     draw = false;
@@ -128,10 +130,12 @@ void NameDialog(IconEditor& e, Command command) {
       if (command == Command::kLoad) LoadAction(e);
       else if (command == Command::kSave) SaveAction(e);
       else DeleteAction(e);
+      acted = true;
       break;
     }
   }
   Leave(e);
+  return acted;
 }
 
 // The list of the icon files here; the chosen entry's name (first 8
@@ -183,14 +187,17 @@ void LOADICON(IconEditor& e) {
 void SAVEICON(IconEditor& e) { NameDialog(e, Command::kSave); }
 
 void DELICON(IconEditor& e) {
+  // A Delete called off leaves the name of the icon being edited: the
+  // next Save must not offer the file that was picked for deleting.
+  const std::string before = e.icon_name;
   const std::string answer = PickStep(e);
   if (answer == "ABORT") {
-    e.icon_name.clear();
+    e.icon_name = before;
     Leave(e);
     return;
   }
   if (answer == "HELP") e.icon_name.clear();
-  NameDialog(e, Command::kDelete);
+  if (!NameDialog(e, Command::kDelete)) e.icon_name = before;
 }
 
 }  // namespace qvx

@@ -139,6 +139,33 @@ TEST_F(IconFiles, DeleteAsksEveryTimeAndOnlyItsButtonDeletes) {
   EXPECT_EQ(editor().icon_name, "");
 }
 
+// Saved as MINE, then a Delete of KWZICON1 called off: the next Save
+// offers MINE again, and the icon picked for deleting keeps its file.
+TEST_F(IconFiles, ADeleteCalledOffLeavesTheNameOfTheIconBeingEdited) {
+  const std::string installed = Read("KWZICON1.ICO");
+  const std::string picked = PickRow(1) + "key ENTER\nwait 10\n";
+  struct Case {
+    const char* label;
+    std::string steps;
+  } cases[] = {
+      {"Cancel", picked + Press(kDialogCancel)},
+      {"the dialog's close box", picked + Press(kDialogClose)},
+      {"the title rail", picked + Press(kDialogRail)},
+      {"the help choice, then Cancel", Click(At(418, 128)) + "wait 10\n" + Press(kDialogCancel)},
+      {"Escape in the list", "key ESC\nwait 10\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run("wait 3\n" + SaveAs("MINE") + Click(Cell(5, 5)) + Click(kDelButton) + "wait 10\n" + c.steps +
+        "move 300 320\nwait 5\n" + Click(kSaveButton) + "wait 10\n" + Press(kDialogAction) + "wait 5\n");
+    EXPECT_EQ(editor().icon_name, "MINE.ico");
+    EXPECT_EQ(Decode(Read("MINE.ICO"))[size_t(40 * 5 + 5)], 12) << "the second save went to MINE";
+    EXPECT_TRUE(Read("KWZICON1.ICO") == installed) << "the icon picked for deleting kept";
+    EXPECT_FALSE(Exists("ICONNAME.ICO"));
+    EXPECT_EQ(Beeps(), 0);
+  }
+}
+
 TEST_F(IconFiles, ThePreviewNeverStaysOnTheIconBeingEdited) {
   Write("BAD.ICO", Read("KWZICON1.ICO").substr(0, 600));
   const std::string drawn = "wait 3\n" + Click(ToolButton(kSolidBox)) + Drag(Cell(10, 10), Cell(30, 30));
