@@ -1,12 +1,14 @@
 // The pointer file and font file readers on arbitrary bytes: the demo's
 // loader, the pointer editor's Load (hostile hot spots included, drawn on
 // its grid), the font loader, and the directory listing's line reader.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz_rig.h"
 #include "platform/frontend/headless_host.h"
@@ -37,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bench.Put("FUZZ.PTR", data, size);
   std::string block = "kept";
   const bool loaded = qvx::LOADPTR(*bench.demo, "FUZZ.PTR", block);
-  if (loaded != (size == qvx::kPointerFileBytes)) std::abort();
+  if (loaded != (size >= qvx::kPointerFileBytes)) std::abort();
   if (loaded && block != std::string(reinterpret_cast<const char*>(data), qvx::kPointerBlockBytes)) std::abort();
   if (!loaded && block != "kept") std::abort();
 
-  // The editor's Load on one record's worth of the bytes.
-  uint8_t record[qvx::kPointerFileBytes] = {};
-  for (size_t i = 0; i < sizeof record && i < size; ++i) record[i] = data[i];
-  bench.Put("FUZZ68.PTR", record, sizeof record);
+  // The editor's Load on the bytes made up to one record at least.
+  std::vector<uint8_t> record(std::max<size_t>(size, qvx::kPointerFileBytes), 0);
+  std::copy(data, data + size, record.begin());
+  bench.Put("FUZZ68.PTR", record.data(), record.size());
   qvx::PointerEditor& e = bench.kit->e;
   e.image = qvx::NewPointerImage();
   qvx::LoadChosen(e, "FUZZ68");

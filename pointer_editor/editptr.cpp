@@ -327,7 +327,7 @@ void LoadChosen(PointerEditor& e, const std::string& entry) {
     case PointerFileFault::kMissing:
       Notice(t, "Pointer file not found");
       return;
-    case PointerFileFault::kWrongSize:
+    case PointerFileFault::kShort:
       Notice(t, "Not a pointer file");
       return;
     case PointerFileFault::kRefused:

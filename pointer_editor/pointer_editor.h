@@ -60,7 +60,7 @@ void EDITPTR(PointerEditor& e);
 
 // Load after the pick list: reads the pointer file named by the first 8
 // characters of the chosen entry into the edit image and the hot spot and
-// redraws the cells. A file that is gone, has the wrong size or cannot be
+// redraws the cells. A file that is gone, is too short or cannot be
 // read gets a notice and leaves the pointer as it was.
 void LoadChosen(PointerEditor& e, const std::string& entry);
 

@@ -30,17 +30,19 @@ PointerFileFault ReadPointerFile(Toolbox& t, const std::string& name, std::strin
     dos_error = e;
     return PointerFileFault::kRefused;
   }
+  // Record 1 of whatever follows it: a copy through DOS often ends in an
+  // end-of-file byte (1Ah).
   uint32_t length = 0;
   std::array<uint8_t, kPointerFileBytes> record{};
   uint32_t got = 0;
   uint16_t e = dos.FileLength(handle, length);
-  if (e == 0 && length == kPointerFileBytes) e = dos.Read(handle, record, got);
+  if (e == 0 && length >= kPointerFileBytes) e = dos.Read(handle, record, got);
   dos.Close(handle);
   if (e != 0) {
     dos_error = e;
     return PointerFileFault::kRefused;
   }
-  if (length != kPointerFileBytes || got != kPointerFileBytes) return PointerFileFault::kWrongSize;
+  if (length < kPointerFileBytes || got != kPointerFileBytes) return PointerFileFault::kShort;
   block.assign(reinterpret_cast<const char*>(record.data()), kPointerBlockBytes);
   return PointerFileFault::kNone;
 }

@@ -10,7 +10,8 @@
 //   2   32  screen (AND) mask rows 0-15, words low byte first, bit 15 leftmost
 //   34  32  cursor (XOR) mask rows 0-15, the same way
 //   66  2   CR LF
-// Bytes 0-65 are a pointer block (SETPTR, toolbox/pointer.h).
+// Bytes 0-65 are a pointer block (SETPTR, toolbox/pointer.h). A longer
+// file is read for its first record.
 #include <cstdint>
 #include <string>
 
@@ -27,13 +28,13 @@ std::string PointerFileRecord(const std::string& block);
 enum class PointerFileFault {
   kNone,
   kMissing,    // no such file (none is created)
-  kWrongSize,  // not exactly one record long
+  kShort,      // shorter than one record
   kRefused,    // DOS refused the name or the transfer
 };
 
-// Reads a pointer file: `block` := its 66 data bytes. On a fault `block`
-// is left as it was; `dos_error` is DOS's code for kRefused, else 0. The
-// file is opened for reading only.
+// Reads a pointer file: `block` := the 66 data bytes of its first record,
+// whatever follows it. On a fault `block` is left as it was; `dos_error` is
+// DOS's code for kRefused, else 0. The file is opened for reading only.
 PointerFileFault ReadPointerFile(Toolbox& t, const std::string& name, std::string& block, uint16_t& dos_error);
 // Writes `block` as the pointer file `name`, replacing any file of that
 // name whole. 0 or DOS's error code; a disk that takes fewer bytes counts
@@ -50,7 +51,7 @@ std::string PointerImageOfBlock(const std::string& block);
 
 // Reads the pointer file, keeps its record, writes the pointer block built
 // from it into `block` and shows that pointer (the switch becomes 1). A
-// missing, damaged or refused file changes nothing: the kept record, the
+// missing, short or refused file changes nothing: the kept record, the
 // block, the pointer and the switch stay as they were. True when loaded.
 bool LOADPTR(Toolbox& t, const std::string& name, std::string& block);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/demo/demo_rig.h"
+#include "platform/mouse/mouse.h"
 #include "toolbox/mod/interface.h"
 
 namespace qvx {
@@ -39,6 +40,25 @@ TEST_F(Tarstour, WithoutAMouseDriverItSaysSoInTextModeAndEnds) {
   EXPECT_EQ(LastLine(r.exit), "exit 0");
   EXPECT_NE(r.host->Text().find("You must have a Mouse or TouchScreen to use this Application!!"), std::string::npos);
   EXPECT_EQ(MODPLAYQ(tour_->t), 0) << "no music started";
+}
+
+// A pointer file copied through DOS often ends in an end-of-file byte:
+// its first record is still the finger.
+TEST_F(Tarstour, AFingerFileWithAnEndOfFileByteIsStillTheFinger) {
+  const std::string finger = Read("finger01.ptr");
+  ASSERT_EQ(finger.size(), 68u);
+  Write("finger01.ptr", finger + "\x1A");
+  Run("wait 5\n");
+  EXPECT_EQ(tour_->t.pointer.kept_record, finger.substr(0, 66));
+  const MouseDriver& d = run_.machine->mouse;
+  EXPECT_TRUE(d.Visible());
+  EXPECT_EQ(d.HotX(), uint8_t(finger[0]));
+  EXPECT_EQ(d.HotY(), uint8_t(finger[1]));
+  auto word = [&](int i) { return uint16_t(uint8_t(finger[size_t(2 + 2 * i)]) | uint8_t(finger[size_t(3 + 2 * i)]) << 8); };
+  for (int r = 0; r < 16; ++r) {
+    EXPECT_EQ(d.ScreenMask()[size_t(r)], word(r)) << r;
+    EXPECT_EQ(d.CursorMask()[size_t(r)], word(16 + r)) << r;
+  }
 }
 
 TEST_F(Tarstour, MusicPlaysUntilTheCloseBoxEndsTheProgram) {

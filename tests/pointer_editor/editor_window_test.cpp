@@ -126,6 +126,23 @@ TEST_F(Window, SaveThenLoadGivesTheSamePointerBack) {
   EXPECT_FALSE(Exists("TEMPLIST.$$$"));
 }
 
+// A file copied through DOS often ends in an end-of-file byte; the first
+// record is the pointer whatever follows it.
+TEST_F(Window, ALongerPointerFileLoadsItsFirstRecord) {
+  std::array<uint16_t, 32> w = Transparent();
+  w[3] = 0x0FFF, w[16 + 3] = 0xF000;  // row 3: four white cells
+  const std::string file = PointerBytes(5, 4, w) + "\x1A";
+  Write("COPIED.PTR", file);
+  Run("wait 3\n" + Click(kLoad) + "wait 10\nkey ENTER\nwait 10\n");
+  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(editor().last_name, "COPIED  ");
+  EXPECT_EQ(editor().hot_x, 5);
+  EXPECT_EQ(editor().hot_y, 4);
+  for (int c : {0, 3}) EXPECT_EQ(CellColour(c, 3), 15) << c;
+  EXPECT_EQ(CellColour(4, 3), 7);
+  EXPECT_EQ(Read("COPIED.PTR"), file);
+}
+
 TEST_F(Window, SaveDialogActsOnlyOnItsButtons) {
   // Leaving the field elsewhere runs it again; an empty and a refused name
   // beep and keep the dialog; Cancel leaves without a file.

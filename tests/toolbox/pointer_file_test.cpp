@@ -122,9 +122,9 @@ TEST(ToolboxPointerFile, BadFilesLeaveEverythingAsItWas) {
     PointerFileFault fault;
   } cases[] = {
       {"missing", "GONE.PTR", false, "", PointerFileFault::kMissing},
-      {"empty", "EMPTY.PTR", true, "", PointerFileFault::kWrongSize},
-      {"short", "SHORT.PTR", true, std::string(66, '\x01'), PointerFileFault::kWrongSize},
-      {"long", "LONG.PTR", true, PointerFileRecord(Record43()) + "x", PointerFileFault::kWrongSize},
+      {"empty", "EMPTY.PTR", true, "", PointerFileFault::kShort},
+      {"the data without its line end", "SHORT.PTR", true, std::string(66, '\x01'), PointerFileFault::kShort},
+      {"one byte short", "SHORT.PTR", true, PointerFileRecord(Record43()).substr(0, 67), PointerFileFault::kShort},
       {"a name DOS refuses", "..\\X.PTR", false, "", PointerFileFault::kRefused},
   };
   for (const Case& c : cases) {
@@ -144,6 +144,33 @@ TEST(ToolboxPointerFile, BadFilesLeaveEverythingAsItWas) {
     EXPECT_EQ(r.t().pointer.switch_state, 0);
     EXPECT_EQ(r.m().mouse.Calls(9) + r.m().mouse.Calls(1) + r.m().mouse.Calls(2), 0u);
     EXPECT_EQ(dir.Names().size(), c.exists ? 1u : 0u);  // nothing created
+  }
+}
+
+// Record 1 is read whatever follows it, as a random-access read takes it.
+TEST(ToolboxPointerFile, ALongerFileGivesItsFirstRecord) {
+  const std::string record = PointerFileRecord(Record43());
+  struct Case {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
+      {"copied through DOS: an end-of-file byte after it", record + "\x1A"},
+      {"a second record", record + PointerFileRecord(std::string(66, '\x55'))},
+      {"no line end, then more", Record43() + "xyz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ListDir dir;
+    dir.Write("HAND.PTR", c.bytes);
+    Rig r(Variant::kDemo, {}, dir.Config());
+    std::string read, block;
+    uint16_t error = 0;
+    EXPECT_EQ(ReadPointerFile(r.t(), "HAND.PTR", read, error), PointerFileFault::kNone);
+    EXPECT_EQ(read, Record43());
+    ASSERT_TRUE(LOADPTR(r.t(), "HAND.PTR", block));
+    EXPECT_EQ(block, Record43());
+    EXPECT_EQ(r.m().mouse.HotX(), 4);
+    EXPECT_EQ(dir.Read("HAND.PTR"), c.bytes);  // only read
   }
 }
 
