@@ -229,14 +229,18 @@ void Notice(Toolbox& t, const std::string& text) {
 
 void Load(PointerEditor& e) {
   Toolbox& t = e.tb;
-  DIRLIST(t, "*.PTR");
+  const std::string file = DIRLIST(t, "*.PTR");
   // The click on Load must not reach the list that opens under the pointer.
   WAITUP(t);
   MOUSEPTR(t, 0);
+  if (file.empty()) {  // no list could be written: DIRLIST beeped
+    MOUSEPTR(t, 2);
+    return;
+  }
   int16_t bottom = 234;
-  std::string list = "newtemp.$$$", mode = "PCOPY";
+  std::string list = file, mode = "PCOPY";
   PICKLIST(t, 56, 196, bottom, 9, 1, 4, list, mode, "Available Icons");
-  t.m.dos.files.Kill("newtemp.$$$");
+  t.m.dos.files.Kill(file);
   if (list == "ABORT" || list == "HELP" || list == "BAIL!") return;
   LoadChosen(e, list);
 }

@@ -70,10 +70,16 @@ std::string NewPointerImage();
 // Writes the list file newtemp.$$$ of the files in the current directory
 // that match the mask, from the command interpreter's listing
 // TEMPLIST.$$$, which it deletes again. Leaves the busy pointer showing.
-void DIRLIST(Toolbox& t, const std::string& mask);
+// When the listing cannot be made afresh it beeps and the list is empty,
+// written where newtemp.$$$ cannot be replaced as templist.$$$. Returns
+// the list file's name for the pick list and its caller to delete, or ""
+// when no list could be written.
+std::string DIRLIST(Toolbox& t, const std::string& mask);
 // One list line (39 characters) of a listing line, or "" when the line is
 // no entry (empty, a heading or total beginning with a blank, or a
-// directory).
+// directory). A file's line shows its name, extension, size and date in
+// the columns of the toolbox's file list; a line of another shape what
+// fits of it in whole words.
 std::string DirListEntry(const std::string& listing_line);
 
 // The routines the program carries but that no path of it calls.

@@ -111,19 +111,23 @@ std::string ListMask(const Toolbox& t, const std::string& mask) {
   return mask;
 }
 
+std::string FileListColumns(std::string base, std::string extension, uint32_t size, int month, int day, int year) {
+  base.resize(std::max<size_t>(base.size(), 9), ' ');
+  // A short extension is padded so that the columns (and the records) stay in place.
+  extension.resize(std::max<size_t>(extension.size(), 3), ' ');
+  // The size as the run-time prints a number: a leading blank, then the digits.
+  std::string digits = " " + std::to_string(size);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), ' ');
+  return base + extension + " " + digits + "  " + Digits(month, 2) + "-" + Digits(day, 2) + "-" + Digits(year % 100, 2);
+}
+
 std::string FileListLine(const DirRecord& entry) {
   const std::string name = entry.Name();
   const size_t dot = name.find('.');
-  std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-  base.resize(std::max<size_t>(base.size(), 9), ' ');
-  // A short extension is padded so that the columns (and the records) stay in place.
-  ext.resize(std::max<size_t>(ext.size(), 3), ' ');
-  // The size as the run-time prints a number: a leading blank, then the digits.
-  std::string size = " " + std::to_string(entry.size);
-  if (size.size() < 8) size.insert(0, 8 - size.size(), ' ');
-  const int month = (entry.date >> 5) & 15, day = entry.date & 31, year = (1980 + (entry.date >> 9)) % 100;
-  std::string line = base + ext + " " + size + "  " + Digits(month, 2) + "-" + Digits(day, 2) + "-" + Digits(year, 2);
+  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  std::string line = FileListColumns(base, ext, entry.size, (entry.date >> 5) & 15, entry.date & 31,
+                                     1980 + (entry.date >> 9));
   line.resize(kFileListWidth, ' ');
   return line + "00000000";
 }

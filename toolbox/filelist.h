@@ -63,6 +63,9 @@ void CURDIR(Toolbox& t, std::string& directory);
 
 // The mask with the directory the file list puts in front of it.
 std::string ListMask(const Toolbox& t, const std::string& mask);
+// The file list's columns of a file (name before the point, extension,
+// size, date; year in any century), not yet cut to the list's width.
+std::string FileListColumns(std::string base, std::string extension, uint32_t size, int month, int day, int year);
 // One entry line of the file list (39 characters).
 std::string FileListLine(const DirRecord& entry);
 // One record of the help list without its CR LF (48 characters).

@@ -65,15 +65,23 @@ TEST(DirList, EntryTable) {
       {"heading", " Volume in drive C has no label", ""},
       {"total", "        2 file(s)            136 bytes", ""},
       {"directory", "SUB      PTR <DIR>         06-15-94  10:00a", ""},
-      {"long line cut at 31", "FINGER01 PTR            68 06-15-94  10:00a", "FINGER01 PTR            68 06-1" "00000000"},
-      {"short line padded", "AB", "AB" + std::string(29, ' ') + "00000000"},
+      // A file: name, extension, size and date whole, in the file list's columns.
+      {"a file", "FINGER01 PTR            68 06-15-94  10:00a", "FINGER01 PTR       68  06-15-94"},
+      {"thousands separators", "BIG      PTR         1,138 12-25-04  11:59p", "BIG      PTR     1138  12-25-04"},
+      {"no extension", "README                 68 06-15-94  10:00a", "README             68  06-15-94"},
+      {"a size that leaves the date no room", "HUGE     PTR    12,345,678 06-15-94  10:00a", "HUGE     PTR  12345678"},
+      // Another shape: what fits of it in whole words, the name always.
+      {"words cut at the last whole one", "ABCDEFGH holds a pointer drawn for the board", "ABCDEFGH holds a pointer drawn"},
+      {"a word that ends at the edge", "ABCDEFGH holds a pointer drawn. More", "ABCDEFGH holds a pointer drawn."},
+      {"nothing whole but the name", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH", "ABCDEFGH"},
+      {"no date", "FINGER01 PTR            68", "FINGER01 PTR            68"},
+      {"short line padded", "AB", "AB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(DirListEntry(c.line), c.entry);
-    if (!c.entry.empty()) {
-      EXPECT_EQ(c.entry.size(), 39u);
-    }
+    std::string want = c.entry;
+    if (!want.empty()) want += std::string(31 - want.size(), ' ') + "00000000";
+    EXPECT_EQ(DirListEntry(c.line), want);
   }
 }
 
@@ -88,8 +96,8 @@ TEST_F(Folder, ListsThePointerFilesOnly) {
   EXPECT_EQ(list.substr(0, 41), "0000000301" + std::string(29, ' ') + "\r\n");
   EXPECT_EQ(list.substr(41, 9), "AB       ");
   EXPECT_EQ(list.substr(41 + 31, 10), "00000000\r\n");
-  EXPECT_EQ(list.substr(82, 12), "FINGER01 PTR");
-  EXPECT_EQ(list.substr(82 + 24, 2), "68");
+  EXPECT_EQ(list.substr(82, 23), "FINGER01 PTR       68  ");
+  EXPECT_EQ(list.substr(82 + 25, 1) + list.substr(82 + 28, 1), "--") << "the date whole";
   EXPECT_FALSE(fs::exists(dir_ / "TEMPLIST.$$$"));
   EXPECT_EQ(t().pointer.mode, 3);  // the busy pointer stays
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "arrowkit_rig.h"
+#include "platform/frontend/png.h"
 #include "platform/frontend/shown_picture.h"
 #include "platform/mouse/mouse.h"
 #include "toolbox/pointer.h"
@@ -141,6 +142,59 @@ TEST_F(Window, ALongerPointerFileLoadsItsFirstRecord) {
   for (int c : {0, 3}) EXPECT_EQ(CellColour(c, 3), 15) << c;
   EXPECT_EQ(CellColour(4, 3), 7);
   EXPECT_EQ(Read("COPIED.PTR"), file);
+}
+
+// Files of the listing's names left read-only in the folder hold an older
+// list; Load beeps and shows an empty one, or none when it can write none.
+TEST_F(Window, ALoadListThatCannotBeMadeAfreshIsEmpty) {
+  const std::string stale_listing = " Directory of C:\\\r\n\r\nSTALE    PTR            68 06-15-94  10:00a\r\n";
+  const std::string stale_list = "0000000201" + std::string(29, ' ') + "\r\nSTALE    PTR       68  06-15-94" + "00000000\r\n";
+  struct Case {
+    const char* label;
+    bool listing, list;  // read-only TEMPLIST.$$$, NEWTEMP.$$$
+    bool shown;          // an empty list is shown
+  } cases[] = {
+      {"an old listing", true, false, true},
+      {"an old list", false, true, true},
+      {"both", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const char* name : {"TEMPLIST.$$$", "NEWTEMP.$$$"})
+      if (Exists(name)) {
+        fs::permissions(dir_ / name, fs::perms::owner_all);
+        fs::remove(dir_ / name);
+      }
+    Write("FRESH.PTR", PointerBytes(1, 1, Transparent()));
+    Write("STALE.PTR", PointerBytes(2, 2, Transparent()));
+    if (c.listing) Write("TEMPLIST.$$$", stale_listing);
+    if (c.list) Write("NEWTEMP.$$$", stale_list);
+    for (const char* name : {"TEMPLIST.$$$", "NEWTEMP.$$$"})
+      if (Exists(name)) fs::permissions(dir_ / name, fs::perms::owner_read | fs::perms::group_read);
+    Run("wait 3\n" + Click(kLoad) + "wait 10\nshot list.png\nkey ENTER\nwait 10\nkey ESC\nwait 10\n");
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(editor().last_name, "") << "nothing picked";
+    EXPECT_EQ(editor().hot_x, 0);
+    // The list window's first row: empty, or no window over the desktop.
+    PngImage shot = ReadPng((dir_ / "list.png").string());
+    ASSERT_TRUE(shot.error.empty()) << shot.error;
+    EXPECT_EQ(shot.At(330, 122) == 0x0000AAu, c.shown) << "the list area";
+    if (c.shown) {
+      int lit = 0;
+      for (int y = 76; y <= 88; ++y)
+        for (int x = 200; x < 440; ++x) lit += shot.At(x, y) == 0xFFFFFFu;
+      EXPECT_EQ(lit, 0) << "no entry shown";
+    }
+    // The old files are left as they were, and no list of this Load stays.
+    if (c.listing) {
+      EXPECT_EQ(Read("TEMPLIST.$$$"), stale_listing);
+    }
+    if (c.list) {
+      EXPECT_EQ(Read("NEWTEMP.$$$"), stale_list);
+    }
+    EXPECT_EQ(Exists("TEMPLIST.$$$"), c.listing);
+    EXPECT_EQ(Exists("NEWTEMP.$$$"), c.list);
+  }
 }
 
 TEST_F(Window, SaveDialogActsOnlyOnItsButtons) {
