@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "panel_runtime/element_lines.h"
 #include "pixsmith_rig.h"
 #include "platform/frontend/png.h"
 #include "tests/support/screen.h"
 #include "tests/support/rig.h"
+#include "tests/support/scratch.h"
 #include "toolbox/fill.h"
 
 namespace qvx {
@@ -159,6 +161,22 @@ TEST(IconColrpick, CellsSetTheButtonColours) {
   for (int pass = 0; pass < 60 && (e.colours[1] == 12 || e.colours[2] == 7); ++pass) COLRPICK(e);
   EXPECT_EQ(e.colours[1], 9);   // the second row's fourth cell
   EXPECT_EQ(e.colours[2], 17);  // no fill
+}
+
+// The tour's page on the icon editor tells the canvas as the editor draws it.
+TEST(IconEditorPage, SaysWhatTheCanvasShows) {
+  const std::string file = test::ReadFile(std::string(QVX_SUITE_DATA_DIR) + "/icedmlib.pan");
+  std::string text;
+  for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const Element e = ReadElementLine(file.substr(at, end - at));
+    if (e.kind == ElementKind::kText) text += e.name + " ";
+  }
+  using namespace icon_area;
+  EXPECT_NE(text.find(std::to_string(kWidth) + " by " + std::to_string(kHeight) + " pixels"), std::string::npos) << text;
+  EXPECT_NE(text.find("each pixel as a " + std::to_string(kCellWidth) + " by " + std::to_string(kCellHeight) + " cell"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("magnified"), std::string::npos) << text;
 }
 
 }  // namespace
