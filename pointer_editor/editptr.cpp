@@ -6,6 +6,7 @@
 #include "platform/basic/val.h"
 #include "pointer_editor/pointer_editor.h"
 #include "toolbox/buttons.h"
+#include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
@@ -218,8 +219,7 @@ void Notice(Toolbox& t, const std::string& text) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (buttons != 0 || !t.m.Inkey().empty()) break;
-    const double now = t.m.clock.SecondsSinceMidnight();
-    if (now < start || now - start >= 3.0) break;
+    if (ClockElapsed(start, t.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= 3.0) break;
   }
   WAITUP(t);
   MOUSEPTR(t, 0);

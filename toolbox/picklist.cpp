@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "toolbox/buttons.h"
+#include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
 #include "toolbox/mod/background_music.h"
 #include "toolbox/pointer.h"
@@ -388,9 +389,7 @@ std::string PickList::RowClick(int k) {
   const double start = t_.m.clock.SecondsSinceMidnight();
   for (;;) {
     MOUSEPOS(t_, x, y, buttons);
-    double elapsed = t_.m.clock.SecondsSinceMidnight() - start;
-    if (elapsed < 0) elapsed += 86400;  // past midnight
-    if (elapsed >= 1.0) break;
+    if (ClockElapsed(start, t_.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= 1.0) break;
     if (buttons == 0) continue;
     if (y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
     break;
