@@ -3,6 +3,7 @@
 #include "demo/tarstour.h"
 #include "platform/basic/strings.h"
 #include "toolbox/font_file.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
@@ -138,6 +139,7 @@ void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int1
   // A page that is not installed is not shown.
   const bool shown = READPANL(d, name + ".pan");
   if (!shown) t.m.Beep();
+  EmptyKeyboard(t);
   while (shown) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t, x, y, buttons);

@@ -8,6 +8,7 @@
 #include "toolbox/buttons.h"
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
@@ -214,6 +215,7 @@ void Notice(Toolbox& t, const std::string& text) {
   SMLPANEL(t, top, left, int16_t(top + 24), int16_t(left + width), 4, 0, 15);
   PUTTXT(t, text, int16_t(left + 3), int16_t(top + 9), 15);
   MOUSEPTR(t, 2);
+  EmptyKeyboard(t);
   const double start = t.m.clock.SecondsSinceMidnight();
   for (;;) {
     int16_t buttons = 0;
@@ -284,6 +286,7 @@ void SaveDialog(PointerEditor& e) {
     BTNFACE(t, 0, 0, b.x, b.width, b.y, b.height, b.colour, b.label);
   }
 
+  EmptyKeyboard(t);
   for (;;) {
     int16_t error = 0, esc = 0, exit_code = 0, function_key = 0;
     TEXTEDIT(t, 218, 288, 8, 0, "", 1, error, esc, exit_code, function_key, e.last_name);

@@ -7,6 +7,7 @@
 #include "toolbox/buttons.h"
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/mod/background_music.h"
 #include "toolbox/pointer.h"
 #include "toolbox/savearea.h"
@@ -435,6 +436,7 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
   }
 
   const bool bail_list = later_ && UCASE(given.substr(0, given.find('.'))) == "QVXLIBMS";
+  EmptyKeyboard(t_);
   while (result.empty()) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t_, x, y, buttons);
