@@ -9,6 +9,7 @@
 #include "demo/tarstour.h"
 #include "platform/basic/val.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
 #include "toolbox/savearea.h"
@@ -128,6 +129,7 @@ void COLRPAGE(Tarstour& d) {
       Outline(g, k, false);
     }
   PTRSTATE(t, 1);
+  EmptyKeyboard(t);
 
   bool lit = false;
   int lit_c = 0, lit_r = 0;
@@ -202,6 +204,7 @@ void CAPRPAGE(Tarstour& d) {
         {"The flickering boxes you see are screen area captures,",
          "overlaid in white, and immediately replaced. You can't", "help but take note of the performance. Grin."});
   PUTTXT(t, kPressAnyKey, 80, 285, 15);
+  EmptyKeyboard(t);
   while (t.m.Inkey().empty()) {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, handle = 0;
     RandomRectangle(d.random, x1, y1, x2, y2);
@@ -224,6 +227,7 @@ void SCRLPAGE(Tarstour& d) {
          "itself quite useful for applications  like scrollbars,",
          "editors, etc. The scroll increment is adjustable,  and", "screen modes 9 and 12 are supported."});
   PUTTXT(t, kPressAnyKey, 80, 240, 15);
+  EmptyKeyboard(t);
   bool key = false;
   while (!key) {
     g.Pcopy(0, 1);

@@ -3,6 +3,7 @@
 #include "demo/tarstour.h"
 #include "platform/basic/strings.h"
 #include "toolbox/font_file.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
@@ -18,11 +19,21 @@ constexpr Zone kNone{};
 
 void LoadPointer(Tarstour& d, const char* name) { LOADPTR(d.t, name, d.pointer_block); }
 
-// Waits until no button is down, so that one click does not act twice.
-void WaitRelease(Tarstour& d) {
-  int16_t x = 0, y = 0, buttons = 0;
-  do MOUSEPOS(d.t, x, y, buttons);
-  while (buttons != 0);
+// The clock on the main screen, drawn when the time text has changed.
+void TickClock(Tarstour& d) {
+  if (const std::string now = d.t.m.clock.TimeText(); now != d.last_clock) {
+    LEDTEXT(d.t, now, 445, 148, 0, 8);
+    d.last_clock = now;
+  }
+}
+
+// Waits until no button is down, so that one click does not act twice;
+// over the main screen its clock goes on meanwhile.
+void WaitRelease(Tarstour& d, bool main_screen) {
+  if (main_screen)
+    WAITUP(d.t, [&d] { TickClock(d); });
+  else
+    WAITUP(d.t);
 }
 
 // ---------------------------------------------------------------- the field page
@@ -95,7 +106,7 @@ void StartEditor(Tarstour& d, const StartZone& s) {
   // Not installed: say so with a beep and stay on the page.
   d.t.m.Beep();
   if (s.stops_music) StartMusic(d);
-  WaitRelease(d);
+  WaitRelease(d, false);
 }
 
 }  // namespace
@@ -138,6 +149,7 @@ void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int1
   // A page that is not installed is not shown.
   const bool shown = READPANL(d, name + ".pan");
   if (!shown) t.m.Beep();
+  EmptyKeyboard(t);
   while (shown) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t, x, y, buttons);
@@ -148,12 +160,13 @@ void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int1
       if (name == s.page && s.zone.Holds(x, y)) StartEditor(d, s);
   }
   PTRSTATE(t, 0);
-  if (save_mode > 0 && save_mode != 2) {
+  const bool restored = save_mode > 0 && save_mode != 2;
+  if (restored) {
     t.m.video.RestoreDefaultPalette();
     g.Pcopy(1, 0);
   }
   // The click that left the page is not one on what comes next.
-  WaitRelease(d);
+  WaitRelease(d, restored);
 }
 
 void DispatchKeyword(Tarstour& d, const std::string& k) {
@@ -254,16 +267,13 @@ void RunDemo(Tarstour& d) {
       d.last_clock.clear();
       if (!keyword.empty()) {
         // The press that chose the item does not act on the page.
-        WaitRelease(d);
+        WaitRelease(d, true);
         DispatchKeyword(d, keyword);
-        WaitRelease(d);
+        WaitRelease(d, true);
         continue;
       }
     }
-    if (const std::string now = m.clock.TimeText(); now != d.last_clock) {
-      LEDTEXT(t, now, 445, 148, 0, 8);
-      d.last_clock = now;
-    }
+    TickClock(d);
     if (buttons == 1 && x >= 50 && x <= 68 && y >= 129 && y <= 148) {
       StopMusic(d);
       m.Exit(0);

@@ -4,6 +4,7 @@
 #include "platform/basic/inkey.h"
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/pointer.h"
 #include "toolbox/text.h"
 
@@ -182,6 +183,8 @@ void ICONEDIT(IconEditor& e) {
   ClearIcon(e);
   int16_t first = kPencil;
   SELTOOL(e, first);
+  // Keys typed over the title screen are not the editor's.
+  EmptyKeyboard(t);
 
   for (;;) {
     const int16_t last_x = t.pointer.x, last_y = t.pointer.y;

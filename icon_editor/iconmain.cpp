@@ -3,6 +3,7 @@
 #include "panel_runtime/kit_start.h"
 #include "platform/basic/strings.h"
 #include "platform/basic/val.h"
+#include "toolbox/clock_time.h"
 #include "toolbox/desktop.h"
 #include "toolbox/exit_screen.h"
 #include "toolbox/filetrap.h"
@@ -20,12 +21,12 @@ namespace {
 int32_t WholeSeconds(Machine& m) { return CLNG(m.clock.SecondsSinceMidnight()); }
 
 // Waits under the busy pointer until the timer, in whole seconds, has
-// reached now + seconds; a click does not cut it short.
-void BusyWait(IconEditor& e, int seconds) {
+// moved on by `seconds`; a click does not cut it short.
+void BusyWait(IconEditor& e, int32_t seconds) {
   Machine& m = e.tb.m;
   PTRSEL(e, 3);
-  const int32_t start = CLNG(m.clock.SecondsSinceMidnight() + seconds);
-  while (WholeSeconds(m) < start) {
+  const int32_t start = WholeSeconds(m);
+  while (ClockElapsed(start, WholeSeconds(m), kSecondsPerDay) < seconds) {
     int16_t buttons = 0;
     MOUSEPOS(e.tb, e.tb.pointer.x, e.tb.pointer.y, buttons);
   }

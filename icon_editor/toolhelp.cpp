@@ -2,6 +2,7 @@
 // button clicked.
 #include "icon_editor/icon_editor.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {
@@ -72,8 +73,10 @@ void TOOLHELP(IconEditor& e) {
   PTRSEL(e, 0);
   t.m.gfx.Pcopy(1, 0);
   PTRSEL(e, 2);
-  // The click that closed the help is not one on the canvas.
+  // The click that closed the help is not one on the canvas, and the help
+  // reads no keys: what was typed over it is not the editor's either.
   WAITUP(t);
+  EmptyKeyboard(t);
 }
 
 }  // namespace qvx

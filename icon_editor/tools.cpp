@@ -6,6 +6,7 @@
 
 #include "icon_editor/icon_editor.h"
 #include "platform/basic/val.h"
+#include "toolbox/clock_time.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {
@@ -229,9 +230,7 @@ bool HeldFor(Toolbox& t, double seconds) {
   const double start = t.m.clock.SecondsSinceMidnight();
   for (;;) {
     if (Poll(t) == 0) return false;
-    double passed = t.m.clock.SecondsSinceMidnight() - start;
-    if (passed < 0) passed += 86400;  // past midnight
-    if (passed >= seconds) return true;
+    if (ClockElapsed(start, t.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= seconds) return true;
   }
 }
 

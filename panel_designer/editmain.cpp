@@ -11,6 +11,7 @@
 #include "panel_runtime/test_run.h"
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/marker_file.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
@@ -231,6 +232,9 @@ void EDITLOOP(Designer& d) {
       // The visit ends the music; a tune the command starts plays on while
       // the user works in the work area, until the next visit.
       STOPMOD(t);
+      // Nothing here reads keys: what was typed over the work area or the
+      // menus is not the command's.
+      EmptyKeyboard(t);
       if (!keyword.empty() && !DispatchCommand(d, keyword)) break;
     }
   }

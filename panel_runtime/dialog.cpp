@@ -15,6 +15,7 @@
 #include "toolbox/buttons.h"
 #include "toolbox/filelist.h"
 #include "toolbox/filetrap.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 #include "toolbox/textedit.h"
@@ -172,6 +173,7 @@ void Dialog::Run() {
   DrawFieldBoxes();
   DrawSwitchBoxes();
   DrawButtons();
+  EmptyKeyboard(t_);
   if (name_ != "audiodef") {
     if (form_.fields.empty()) {
       while (!finished_) NoFieldsPass();

@@ -240,8 +240,8 @@ void TestRun::IdlePass() {
   if (!keep_.idle_armed && fields_.empty()) CLOCKARM(t_, keep_.idle_armed, keep_.idle_seconds);
   int32_t now = 0;
   CLOCKSEC(t_, now);
-  if (now < keep_.idle_seconds) keep_.idle_armed = 0;  // midnight passed
-  if (keep_.idle_armed && t_.field.sparkle_flag && now - keep_.idle_seconds >= kIdleSparkleSeconds) {
+  if (keep_.idle_armed && t_.field.sparkle_flag &&
+      ClockElapsed(keep_.idle_seconds, now, kSecondsPerDay) >= kIdleSparkleSeconds) {
     std::string key;
     SPARKLE(t_, t_.field.sparklers, t_.field.sparkler_count, keep_.idle_armed, key);
     keep_.idle_armed = 0;  // re-armed on the next pass: every 10 idle seconds

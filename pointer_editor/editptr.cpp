@@ -6,7 +6,9 @@
 #include "platform/basic/val.h"
 #include "pointer_editor/pointer_editor.h"
 #include "toolbox/buttons.h"
+#include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
@@ -213,13 +215,13 @@ void Notice(Toolbox& t, const std::string& text) {
   SMLPANEL(t, top, left, int16_t(top + 24), int16_t(left + width), 4, 0, 15);
   PUTTXT(t, text, int16_t(left + 3), int16_t(top + 9), 15);
   MOUSEPTR(t, 2);
+  EmptyKeyboard(t);
   const double start = t.m.clock.SecondsSinceMidnight();
   for (;;) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (buttons != 0 || !t.m.Inkey().empty()) break;
-    const double now = t.m.clock.SecondsSinceMidnight();
-    if (now < start || now - start >= 3.0) break;
+    if (ClockElapsed(start, t.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= 3.0) break;
   }
   WAITUP(t);
   MOUSEPTR(t, 0);
@@ -288,6 +290,7 @@ void SaveDialog(PointerEditor& e) {
     BTNFACE(t, 0, 0, b.x, b.width, b.y, b.height, b.colour, b.label);
   }
 
+  EmptyKeyboard(t);
   for (;;) {
     int16_t error = 0, esc = 0, exit_code = 0, function_key = 0;
     TEXTEDIT(t, 218, 288, 8, 0, "", 1, error, esc, exit_code, function_key, e.last_name);

@@ -27,14 +27,8 @@ void CLOCKARM(Toolbox& t, int16_t& armed, int32_t& seconds) {
 int16_t CLOCKSS(Toolbox& t) { return int16_t(Two(t.m.clock.TimeText(), 6)); }
 
 void WAITHSEC(Toolbox& t, int16_t n) {
-  constexpr double kDay = 86400.0;
   const double start = t.m.clock.SecondsSinceMidnight();
-  for (;;) {
-    double passed = t.m.clock.SecondsSinceMidnight() - start;
-    if (passed < 0) passed += kDay;
-    if (passed * 100.0 >= n) return;
-    t.m.Spin(1000);
-  }
+  while (ClockElapsed(start, t.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) * 100.0 < n) t.m.Spin(1000);
 }
 
 }  // namespace qvx

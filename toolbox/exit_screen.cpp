@@ -80,7 +80,7 @@ void EXITSCRN(Toolbox& t) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (buttons == 1 && t.pointer.x >= 72 && t.pointer.x <= 92 && t.pointer.y >= 45 && t.pointer.y <= 60) return;
-    if (WholeSeconds(t) - start > 4) return;
+    if (ClockElapsed(start, WholeSeconds(t), kSecondsPerDay) > 4) return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
 #include "toolbox/savearea.h"
@@ -104,6 +105,9 @@ class Tracker {
   }
 
  private:
+  // The seconds-since-midnight timer in hundredths, to the nearest.
+  long Hundredths() const { return std::lround(t_.m.clock.SecondsSinceMidnight() * 100); }
+
   bool InCloseBox() const { return y_ > top_ - 1 && y_ < top_ + 15 && x_ > left_ - 1 && x_ < left_ + 20; }
 
   void Outline(int top, int left, int bottom, int right, int colour) {
@@ -167,11 +171,11 @@ class Tracker {
     Show();
 
     // Settle: a quick click leaves the menu open, a held button drags on.
-    const long start = std::lround(t_.m.clock.SecondsSinceMidnight() * 100);
+    const long start = Hundredths();
     do {
       Poll();
       if (InCloseBox()) return Bail(result);
-    } while (std::lround(t_.m.clock.SecondsSinceMidnight() * 100) - start < 25 && x_ >= x0_ && x_ <= box_right);
+    } while (ClockElapsed(start, Hundredths(), 100L * kSecondsPerDay) < 25 && x_ >= x0_ && x_ <= box_right);
     Poll();
     if (InCloseBox()) return Bail(result);
     if (buttons_ == 1)

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "toolbox/buttons.h"
+#include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
+#include "toolbox/keyboard.h"
 #include "toolbox/mod/background_music.h"
 #include "toolbox/pointer.h"
 #include "toolbox/savearea.h"
@@ -388,9 +390,7 @@ std::string PickList::RowClick(int k) {
   const double start = t_.m.clock.SecondsSinceMidnight();
   for (;;) {
     MOUSEPOS(t_, x, y, buttons);
-    double elapsed = t_.m.clock.SecondsSinceMidnight() - start;
-    if (elapsed < 0) elapsed += 86400;  // past midnight
-    if (elapsed >= 1.0) break;
+    if (ClockElapsed(start, t_.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= 1.0) break;
     if (buttons == 0) continue;
     if (y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
     break;
@@ -436,6 +436,7 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
   }
 
   const bool bail_list = later_ && UCASE(given.substr(0, given.find('.'))) == "QVXLIBMS";
+  EmptyKeyboard(t_);
   while (result.empty()) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t_, x, y, buttons);

@@ -11,6 +11,13 @@ namespace qvx {
 
 namespace {
 
+// What the program's switch (the demonstration) or its pointer mode says;
+// mode 1 is the icon editor's own pointer.
+bool PointerShown(const Toolbox& t) {
+  if (t.variant == Variant::kDemo) return t.pointer.switch_state == 1;
+  return t.pointer.mode >= 1 && t.pointer.mode <= 3;
+}
+
 void Hide(Toolbox& t) {
   int16_t ax = 2, bx = 0, cx = 0, dx = 0;
   MOUSCALL(t, ax, bx, cx, dx);
@@ -72,11 +79,28 @@ void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons) {
   buttons = bx;
 }
 
-void WAITUP(Toolbox& t) {
+void WAITUP(Toolbox& t, const std::function<void()>& while_held) {
   int16_t buttons = 0;
+  MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
+  if (buttons == 0) return;
+  // A hand still on the button is still at work: the pointer it moves
+  // must not vanish meanwhile, also when `while_held` draws and hides it.
+  const bool demo = t.variant == Variant::kDemo;
+  const int16_t was = demo ? t.pointer.switch_state : t.pointer.mode;
+  const bool hidden = !PointerShown(t);
   do {
+    if (while_held) while_held();
+    if (!PointerShown(t)) demo ? PTRSTATE(t, 1) : MOUSEPTR(t, 2);
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   } while (buttons != 0);
+  if (!hidden) return;
+  if (demo) {
+    PTRSTATE(t, 0);
+    PTRSTATE(t, was);
+  } else {
+    MOUSEPTR(t, 0);
+    MOUSEPTR(t, was);
+  }
 }
 
 void MOUSEPTR(Toolbox& t, int16_t mode) {

@@ -2,6 +2,7 @@
 // Mouse access, pointer shapes and the mouse-driver presence test.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -17,7 +18,10 @@ void MOUSCALL(Toolbox& t, int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx,
 // from byte 3; a shorter block reads as zero bytes), then function 1.
 void ShowPointerBlock(Toolbox& t, const std::string& block);
 void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons);
-void WAITUP(Toolbox& t);
+// Polls until no button is down. While one is, the pointer is in sight
+// (a hidden one shows and is hidden again at the release) and `while_held`
+// runs each poll, so that what moves on the screen (a clock) goes on.
+void WAITUP(Toolbox& t, const std::function<void()>& while_held = {});
 
 // 0 hides, 2 shows the arrow, 3 the busy pointer; others are only recorded.
 void MOUSEPTR(Toolbox& t, int16_t mode);

@@ -213,8 +213,8 @@ void Field::IdleTimer(bool active, std::string& key) {
   else if (t_.field.sparkle_flag && !t_.field_idle.armed) CLOCKARM(t_, t_.field_idle.armed, t_.field_idle.armed_seconds);
   int32_t now = 0;
   CLOCKSEC(t_, now);
-  if (now < t_.field_idle.armed_seconds) t_.field_idle.armed = 0;  // midnight passed
-  if (t_.field.sparkle_flag && t_.field_idle.armed && t_.field_idle.armed_seconds + delay <= now) {
+  if (t_.field.sparkle_flag && t_.field_idle.armed &&
+      ClockElapsed(t_.field_idle.armed_seconds, now, kSecondsPerDay) >= delay) {
     SPARKLE(t_, t_.field.sparklers, t_.field.sparkler_count, t_.field_idle.armed, key);
     t_.field_idle.armed = 0;
   }

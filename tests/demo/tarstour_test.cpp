@@ -233,6 +233,18 @@ TEST_F(Tarstour, LeavingAPageWaitsForTheButtonSoTheMainCloseBoxUnderItDoesNotEnd
   EXPECT_EQ(MainScreenDifference(), "");
 }
 
+TEST_F(Tarstour, WhileThePressThatLeftAPageIsHeldThePointerShowsAndTheClockGoesOn) {
+  Run(Choose(kGraphics, 4) + "move 480 300\nwait 3\ndown L\nwait 20\nshot held1.png\nsleep 1200\nshot held2.png\n"
+      "up L\nwait 10\n" + kAway);
+  const test::PixelAt first = Shot("held1.png"), second = Shot("held2.png");
+  const test::PixelAt main = [](int x, int y) -> uint32_t { return MainScreen()[size_t(y) * Video::kWidth + size_t(x)]; };
+  const test::Area under_pointer{470, 290, 500, 320};
+  EXPECT_NE(test::FirstDifference(first, main, under_pointer), "") << "no pointer";
+  EXPECT_NE(test::FirstDifference(second, main, under_pointer), "") << "no pointer a second later";
+  EXPECT_NE(test::FirstDifference(first, second, {kClockLeft, kClockTop, kClockRight, kClockBottom}), "")
+      << "the clock stood still";
+}
+
 TEST_F(Tarstour, APressThatChoosesAnItemDoesNotActOnThePage) {
   // A quick click opens the About menu; the next press on its item chooses
   // it, and the page comes up under a held button.

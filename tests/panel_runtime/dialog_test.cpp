@@ -265,6 +265,16 @@ TEST_F(Dialog, TypingANameRightAndEnterAccepts) {
   }
 }
 
+TEST_F(Dialog, AKeyTypedBeforeTheDialogBeganIsNotItsKey) {
+  // An Esc left over from where nothing read it would cancel the save at once.
+  Install("savefile");
+  Run("savefile", "wait 40\ntype logo\nwait 30\nkey RIGHT\nwait 30\nkey ENTER\nwait 30\n",
+      [](PanelRuntime& rt) { rt.tb.m.keyboard.Push(*KeyForName("ESC")); }, 0);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(RTRIM(rt().field_values[1]), "LOGO");
+}
+
 // The pick list through a picker: the chosen entry's first 8 characters in
 // field 1, the list file gone, the form drawn again as it stood.
 TEST_F(Dialog, FilePickers) {

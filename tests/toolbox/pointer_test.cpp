@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/frontend/png.h"
 #include "platform/program_exit.h"
 #include "tests/support/rig.h"
+#include "tests/support/scratch.h"
+#include "tests/support/screen.h"
 
 namespace qvx {
 namespace {
@@ -92,6 +98,88 @@ TEST(ToolboxPointer, WaitupWithNoButtonPollsOnce) {
   EXPECT_EQ(r.m().mouse.Calls(3), before + 1);
   EXPECT_EQ(r.t().pointer.x, 100);
   EXPECT_EQ(r.t().pointer.y, 60);
+}
+
+// A pointer at (100, 60) on the black screen, the button held from the
+// first poll: the shot taken while WAITUP waits, and the rig.
+struct HeldPointer {
+  test::ScratchDir dir;
+  std::unique_ptr<Rig> rig;
+
+  explicit HeldPointer(Variant variant) {
+    rig = std::make_unique<Rig>(variant, "move 100 60\ndown L\nwait 5\nshot " + dir.Path("held.png") +
+                                             "\nwait 5\nup L\nwait 3\n");
+    Toolbox& t = rig->t();
+    std::string image;
+    int16_t hx = 0, hy = 0;
+    PTRARROW(image, hx, hy);
+    SETPTR(image, hx, hy, t.pointer.shapes[1]);
+    t.pointer.kept_record = t.pointer.shapes[1];
+    PTRBUSY(image, hx, hy);
+    SETPTR(image, hx, hy, t.pointer.shapes[2]);
+  }
+  // Polls until the button is down.
+  void Press() {
+    int16_t x = 0, y = 0, buttons = 0;
+    do MOUSEPOS(rig->t(), x, y, buttons);
+    while (buttons == 0);
+  }
+  // The shot's colour where the pointer's white stroke lies: the arrow's
+  // at (99, 59), the busy pointer's at (95, 54).
+  uint32_t Shot(int x, int y) const {
+    const PngImage png = ReadPng(dir.Path("held.png"));
+    return png.error.empty() ? test::ShotIndexes(png, rig->m().video)(x, y) : 0xFFFFFFFF;
+  }
+};
+
+TEST(ToolboxPointer, WaitupKeepsThePointerInSightWhileAButtonIsHeld) {
+  struct Case {
+    const char* label;
+    Variant variant;
+    int16_t state;  // the pointer mode (the demonstration: its switch) before
+    int stroke_x, stroke_y;
+    bool shown;  // before, and so again after
+  } cases[] = {
+      {"hidden: the arrow shows", Variant::kPanelEditor, 0, 99, 59, false},
+      {"the busy pointer stays", Variant::kPanelEditor, 3, 95, 54, true},
+      {"the demonstration's hidden pointer shows", Variant::kDemo, 0, 99, 59, false},
+      {"hidden by the clock, which records 9", Variant::kDemo, 9, 99, 59, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    HeldPointer h(c.variant);
+    Toolbox& t = h.rig->t();
+    if (c.variant == Variant::kDemo) {
+      PTRSTATE(t, 1);
+      PTRSTATE(t, 0);
+      PTRSTATE(t, c.state);
+    } else {
+      MOUSEPTR(t, c.state);
+    }
+    h.Press();
+    WAITUP(t);
+    EXPECT_EQ(h.Shot(c.stroke_x, c.stroke_y), 15u) << "no pointer while the button was held";
+    EXPECT_EQ(c.variant == Variant::kDemo ? t.pointer.switch_state : t.pointer.mode, c.state);
+    EXPECT_EQ(h.rig->m().mouse.Visible(), c.shown);
+  }
+}
+
+TEST(ToolboxPointer, WaitupRunsTheCallersWorkEachPollAndShowsThePointerAfterIt) {
+  // The demonstration's clock hides the pointer each time it draws.
+  HeldPointer h(Variant::kDemo);
+  Toolbox& t = h.rig->t();
+  PTRSTATE(t, 1);
+  h.Press();
+  int polls = 0;
+  WAITUP(t, [&] {
+    ++polls;
+    PTRSTATE(t, 0);
+    PTRSTATE(t, 9);
+  });
+  EXPECT_GT(polls, 5);
+  EXPECT_EQ(h.Shot(99, 59), 15u);
+  EXPECT_EQ(t.pointer.switch_state, 1);
+  EXPECT_TRUE(h.rig->m().mouse.Visible());
 }
 
 TEST(ToolboxPointer, MessageLinesAreFramedAndExact) {

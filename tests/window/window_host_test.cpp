@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/frontend/sdl/key_map.h"
 #include "platform/frontend/sdl/window_host.h"
@@ -134,10 +135,34 @@ TEST_F(FrontendWindowHost, PointerFollowsTheHostMouse) {
   SDL_PushEvent(&e);
   Poll();
   EXPECT_EQ(mouse.Buttons(), 2);
+  r.ax = 3;
+  machine->Int33(r);  // the program sees the press before the release is let through
   e.type = SDL_MOUSEBUTTONUP;
   SDL_PushEvent(&e);
   Poll();
   EXPECT_EQ(mouse.Buttons(), 0);
+}
+
+TEST_F(FrontendWindowHost, APressAndReleaseBetweenTwoPollsAreEachSeenByAPoll) {
+  // A fast tap, a tool's click, a double click: all queued before the
+  // program polls once. Each change of the buttons waits for a poll.
+  auto button_event = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type, e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+  };
+  auto poll_buttons = [&] {
+    Regs r;
+    r.ax = 3;
+    machine->Int33(r);
+    return r.bx;
+  };
+  for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    button_event(type);
+  Poll();
+  std::vector<uint16_t> seen;
+  for (int i = 0; i < 5; ++i) seen.push_back(poll_buttons());
+  EXPECT_EQ(seen, (std::vector<uint16_t>{1, 0, 1, 0, 0}));
 }
 
 TEST_F(FrontendWindowHost, KeysReachTheBiosBuffer) {

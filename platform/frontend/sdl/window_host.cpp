@@ -146,6 +146,7 @@ void WindowHost::SleepUntil(uint64_t us) {
 }
 
 void WindowHost::Yield(Machine& machine, uint32_t slice_us) {
+  ApplyHeldButtons(machine);
   uint64_t now = NowUs();
   // Machine time is host time; the polls' slices add up to a deadline that
   // runs ahead of it. Waiting a few milliseconds at a time rather than each
@@ -208,7 +209,7 @@ void WindowHost::Handle(Machine& machine, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_) {
         buttons_ = 0;  // a release outside the window never reaches us
-        machine.mouse.HostButtons(0);
+        SetButtons(machine, 0);
       }
       damaged_ = true;
       break;
@@ -220,7 +221,7 @@ void WindowHost::Handle(Machine& machine, const SDL_Event& e) {
       uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
       if (!bit) break;
       buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons_ | bit) : uint16_t(buttons_ & ~bit);
-      machine.mouse.HostButtons(buttons_);
+      SetButtons(machine, buttons_);
       break;
     }
     case SDL_KEYDOWN:
@@ -232,6 +233,27 @@ void WindowHost::Handle(Machine& machine, const SDL_Event& e) {
     default:
       break;
   }
+}
+
+namespace {
+constexpr size_t kHeldButtonsMax = 16;  // a program that stops polling the mouse keeps the latest ones
+}  // namespace
+
+void WindowHost::SetButtons(Machine& machine, uint16_t buttons) {
+  held_buttons_.push_back(buttons);
+  if (held_buttons_.size() > kHeldButtonsMax) held_buttons_.pop_front();
+  ApplyHeldButtons(machine);
+}
+
+// Function 3 is the polls' read of the buttons.
+void WindowHost::ApplyHeldButtons(Machine& machine) {
+  if (held_buttons_.empty()) return;
+  MouseDriver& mouse = machine.mouse;
+  if (change_unseen_ && mouse.Calls(3) == polls_at_change_) return;
+  mouse.HostButtons(held_buttons_.front());
+  held_buttons_.pop_front();
+  change_unseen_ = true;
+  polls_at_change_ = mouse.Calls(3);
 }
 
 void WindowHost::OnMotion(Machine& machine, const SDL_MouseMotionEvent& e) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/frontend/host.h"
@@ -57,6 +58,8 @@ class WindowHost : public Host {
   void OnKey(Machine& machine, const SDL_KeyboardEvent& e);
   void OnText(Machine& machine, const SDL_TextInputEvent& e);
   void Present(Machine& machine, uint64_t now_us);
+  void SetButtons(Machine& machine, uint16_t buttons);
+  void ApplyHeldButtons(Machine& machine);
   void SleepUntil(uint64_t us);
 
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -74,6 +77,13 @@ class WindowHost : public Host {
   int placed_x_ = -1, placed_y_ = -1;  // where the host last left the driver's pointer
   double motion_rem_x_ = 0.0, motion_rem_y_ = 0.0;
   uint16_t buttons_ = 0;
+  // A press and its release can reach us between two polls (a fast tap, a
+  // click a tool sends); each change of the buttons waits here until the
+  // program has polled the mouse once since the one before it, as a
+  // headless script step does.
+  std::deque<uint16_t> held_buttons_;
+  bool change_unseen_ = false;
+  uint32_t polls_at_change_ = 0;  // the driver's position polls when the last change reached it
   uint16_t key_mod_ = 0;         // modifiers of the last key press, for its text event
   bool sdl_up_ = false;
 };
