@@ -5,6 +5,7 @@
 
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -70,6 +71,7 @@ void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons) {
   x = cx;
   y = dx;
   buttons = bx;
+  NotePoll(t, cx, dx, bx);
 }
 
 void WAITUP(Toolbox& t) {

@@ -47,14 +47,25 @@ TEST(ToolboxButtons, PressStateMachine) {
       {"a recognised click outside is kept as held", 2, {{false, 0, 0}, {true, 0, 2}}, 0},
       // The carried click wins over this poll's buttons until the caller clears it.
       {"pressing again while the click is carried in", 0, {{true, 1, 0}, {true, 0, 1}, {true, 1, 1}}, 0},
+      // A press acts only on what it began on.
+      {"down outside, dragged in and released inside", 0, {{false, 1, 0}, {true, 1, 0}, {true, 0, 0}}, 0},
+      {"a press from elsewhere passing over ends what was held", 0,
+       {{true, 1, 0}, {false, 1, 0}, {false, 0, 0}, {false, 1, 0}, {true, 1, 0}, {true, 0, 0}}, 0},
+      {"a recognised click of a press that began outside", 1, {{false, 1, 0}, {true, 0, 0}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     int16_t held = 0, click = c.click_in;
+    // A carried click's press began inside unless a poll says otherwise;
+    // a press begins where a poll first finds a button down.
+    bool began_inside = true;
+    int16_t before = 0;
     for (size_t i = 0; i < c.polls.size(); ++i) {
       SCOPED_TRACE("poll " + std::to_string(i));
       int16_t buttons = c.polls[i].buttons;
-      ButtonStep(c.polls[i].inside, held, buttons, click);
+      if (buttons != 0 && before == 0) began_inside = c.polls[i].inside;
+      before = buttons;
+      ButtonStep(c.polls[i].inside, began_inside, held, buttons, click);
       EXPECT_EQ(click, c.polls[i].click_after);
     }
     EXPECT_EQ(held, c.held_after);
@@ -176,7 +187,8 @@ std::vector<uint8_t> Area(Rig& r) {
 }
 
 TEST(ToolboxButtons, CheckboxTogglesOnAClickInside) {
-  Rig r(Variant::kPanelEditor, "move 305 104\n");
+  // The press the caller recognised began on the box.
+  Rig r(Variant::kPanelEditor, "move 305 104\ndown L\nwait 2\nup L\n");
   DrawBox(r);
   MOUSEPOS(r.t(), r.t().pointer.x, r.t().pointer.y, r.t().buttons.checkbox_buttons);  // the script's move
   const std::vector<uint8_t> clean = Area(r);
