@@ -190,10 +190,10 @@ TEST(ToolboxMenuBar, DraggingAlongTheBarSwitchesMenus) {
   }
   {
     // Released over the bar: the menu stays open; entering its box with no
-    // button down then chooses the item last under the pointer (none).
+    // button down then chooses the item under the pointer.
     Rig r(Variant::kPanelEditor, "move 20 23\ndown L\nwait 300\nmove 80 23\nwait 300\nup L\nwait 300\n"
                                  "move 80 200\nwait 3\nmove 70 50\n");
-    EXPECT_EQ(RunBar(r, bar), "");
+    EXPECT_EQ(RunBar(r, bar), "scr");
   }
 }
 
