@@ -11,6 +11,7 @@
 #include "platform/fonts/fonts.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "tests/support/rig.h"
 
@@ -101,6 +102,42 @@ TEST(ToolboxButtons, BtnHitSharesItsHeldState) {
   for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t(), 50, 50, 70, 70, result, 0);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(r.Px(50, 50), 0);  // no pressed look
+}
+
+// BTNHIT over two buttons side by side, A (50, 50)-(70, 70) and B
+// (50, 80)-(70, 100), as a dialog polls them: only a press that began on a
+// button clicks it.
+TEST(ToolboxButtons, OnlyAPressThatBeganOnAButtonClicksIt) {
+  struct Case {
+    const char* label;
+    std::string script;
+    bool forget_first;  // the window opened over a press already held
+    int16_t a, b;       // the clicks reported
+  } cases[] = {
+      {"pressed and let go on A", "move 60 60\ndown L\nwait 2\nup L\nwait 2\n", false, 1, 0},
+      {"pressed beside them, dragged onto A", "move 60 120\ndown L\nwait 2\nmove 60 60\nwait 2\nup L\nwait 2\n",
+       false, 0, 0},
+      {"pressed on A, dragged onto B", "move 60 60\ndown L\nwait 2\nmove 90 60\nwait 2\nup L\nwait 2\n", false, 0,
+       0},
+      {"held from before the window", "move 60 60\ndown L\nwait 2\nup L\nwait 2\n", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(Variant::kPanelEditor, c.script);
+    if (c.forget_first) {
+      int16_t x = 0, y = 0, buttons = 0;
+      MOUSEPOS(r.t(), x, y, buttons);
+      MOUSEPOS(r.t(), x, y, buttons);  // the press, seen before the window
+      ForgetPress(r.t());
+    }
+    int16_t a = 0, b = 0;
+    for (int i = 0; i < 20 && a == 0 && b == 0; ++i) {
+      BTNHIT(r.t(), 50, 50, 70, 70, a, 0);
+      BTNHIT(r.t(), 50, 80, 70, 100, b, 0);
+    }
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+  }
 }
 
 TEST(ToolboxButtons, PointerEditorBtnHitForgetsBetweenCalls) {
