@@ -124,10 +124,6 @@ void ColourBox(IconEditor& e, int16_t b) {
   else SMLPANEL(e.tb, 150, 113, 159, 136, e.colours[2], 0, 7);
 }
 
-}  // namespace
-
-namespace {
-
 // Where the window's help box answers; TOOLHIT opens the help there.
 bool OnHelpBox(int x, int y) { return Between(x, 518, 534) && Between(y, 46, 59); }
 
