@@ -155,9 +155,10 @@ void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int1
     MOUSEPOS(t, x, y, buttons);
     PTRSTATE(t, 1);
     if (field_page ? !FieldPass(d, buttons) : buttons != 1) continue;
-    if (zone1.Holds(x, y) || zone2.Holds(x, y)) break;
+    // A zone answers only to a press that began in it.
+    if (zone1.Pressed(t, x, y) || zone2.Pressed(t, x, y)) break;
     for (const StartZone& s : kStartZones)
-      if (name == s.page && s.zone.Holds(x, y)) StartEditor(d, s);
+      if (name == s.page && s.zone.Pressed(t, x, y)) StartEditor(d, s);
   }
   PTRSTATE(t, 0);
   const bool restored = save_mode > 0 && save_mode != 2;
@@ -274,7 +275,7 @@ void RunDemo(Tarstour& d) {
       }
     }
     TickClock(d);
-    if (buttons == 1 && x >= 50 && x <= 68 && y >= 129 && y <= 148) {
+    if (buttons == 1 && x >= 50 && x <= 68 && y >= 129 && y <= 148 && PressBeganIn(t, 128, 49, 149, 69)) {
       StopMusic(d);
       m.Exit(0);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolbox/press.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {
@@ -21,6 +22,8 @@ struct PageReader {
 struct Zone {
   int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   bool Holds(int16_t x, int16_t y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
+  // (x, y) lies in the zone, and so did the start of the press.
+  bool Pressed(const Toolbox& t, int16_t x, int16_t y) const { return Holds(x, y) && PressBeganIn(t, y1, x1, y2, x2); }
 };
 
 // The pages' pseudo-random numbers: values from 0 up to 1, seeded from

@@ -6,6 +6,7 @@
 #include "toolbox/fill.h"
 #include "toolbox/keyboard.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -124,11 +125,13 @@ void ColourBox(IconEditor& e, int16_t b) {
   else SMLPANEL(e.tb, 150, 113, 159, 136, e.colours[2], 0, 7);
 }
 
-}  // namespace
+// Where the window's help box answers; TOOLHIT opens the help there.
+bool OnHelpBox(int x, int y) { return Between(x, 518, 534) && Between(y, 46, 59); }
 
-int16_t TOOLHIT(IconEditor& e) {
+// TOOLHIT's tests without the help it opens: the code at (x, y), and for
+// a swatch its colour.
+int16_t CodeAt(int x, int y, int16_t& picked) {
   using namespace tool_code;
-  const int x = e.tb.pointer.x, y = e.tb.pointer.y;
   if (Between(y, 265, 283) && Between(x, 85, 135)) return kExit;
   // The desktop's close box, with room round it for a hand that misses.
   if (Between(y, 1, 20) && Between(x, 1, 50)) return kExit;
@@ -149,7 +152,7 @@ int16_t TOOLHIT(IconEditor& e) {
     static constexpr int kRowTops[6] = {101, 132, 163, 194, 225, 256};
     for (int n = 0; n < 6; ++n)
       if (kRowTops[n] <= y && y <= kRowTops[n] + 25) r = n;
-    e.picked_colour = int16_t(3 * r + c > 15 ? 15 : 3 * r + c);
+    picked = int16_t(3 * r + c > 15 ? 15 : 3 * r + c);
     return kPalette;
   }
   if (Between(x, 85, 135) && Between(y, 165, 285)) {
@@ -159,9 +162,33 @@ int16_t TOOLHIT(IconEditor& e) {
     else if (241 <= y && y <= 258) result = kSave;
     else if (266 <= y && y <= 282) result = kExit;
   }
-  if (Between(x, 518, 534) && Between(y, 46, 59)) TOOLHELP(e);
   if (Between(x, 84, 102) && Between(y, 45, 59)) result = kExit;
   return result;
+}
+
+// What a press at (x, y) is on: a tool code, the swatch's own colour for
+// the palette, or the help box.
+int Target(int x, int y) {
+  int16_t picked = 0;
+  const int16_t code = CodeAt(x, y, picked);
+  if (code == tool_code::kPalette) return 1000 + picked;
+  return OnHelpBox(x, y) ? 2000 + code : code;
+}
+
+// The press now held began on what lies under the pointer: a stroke off
+// the canvas, or a drag from a button, reaches nothing it passes over.
+bool OnPressTarget(const Toolbox& t) {
+  int16_t x = 0, y = 0;
+  return PressOrigin(t, x, y) && Target(x, y) == Target(t.pointer.x, t.pointer.y);
+}
+
+}  // namespace
+
+int16_t TOOLHIT(IconEditor& e) {
+  const int x = e.tb.pointer.x, y = e.tb.pointer.y;
+  const int16_t code = CodeAt(x, y, e.picked_colour);
+  if (OnHelpBox(x, y)) TOOLHELP(e);
+  return code;
 }
 
 void SELTOOL(IconEditor& e, int16_t& tool) {
@@ -185,6 +212,7 @@ void ICONEDIT(IconEditor& e) {
   SELTOOL(e, first);
   // Keys typed over the title screen are not the editor's.
   EmptyKeyboard(t);
+  ForgetPress(t);
 
   for (;;) {
     const int16_t last_x = t.pointer.x, last_y = t.pointer.y;
@@ -196,6 +224,7 @@ void ICONEDIT(IconEditor& e) {
     if (t.pointer.x != last_x || t.pointer.y != last_y) ShowPixelPosition(e);
     Key(e, t.m.Inkey());
 
+    if (buttons != 0 && !OnPressTarget(t)) continue;
     if (buttons == 1) {
       const int16_t code = TOOLHIT(e);
       if (code >= kPencil && code <= kCircle) {

@@ -11,6 +11,7 @@
 #include "toolbox/picklist.h"
 #include "toolbox/picture/icon_file.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
 
@@ -23,10 +24,6 @@ namespace {
 enum class Command { kLoad, kSave, kDelete };
 
 bool EndsIco(const std::string& name) { return RIGHT(name, 4) == ".ico" || RIGHT(name, 4) == ".ICO"; }
-
-bool Inside(int x, int y, int left, int right, int top, int bottom) {
-  return left < x && x < right && top < y && y < bottom;
-}
 
 // Page 1 back: the screen as the command found it, without the dialog,
 // the list or the preview the list drew over the icon.
@@ -109,7 +106,10 @@ bool NameDialog(IconEditor& e, Command command) {
     t.m.gfx.Pcopy(0, 1);
   }
   bool acted = false;
-  for (bool draw = true;;) {
+  DrawDialog(e, command);
+  // The press that opened the dialog is none on its buttons.
+  ForgetPress(t);
+  for (bool draw = false;;) {
     if (draw) DrawDialog(e, command);
     draw = false;
     e.icon_name = IconFileName(e.icon_name);
@@ -123,10 +123,9 @@ bool NameDialog(IconEditor& e, Command command) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (buttons != 1) continue;
-    const int x = t.pointer.x, y = t.pointer.y;
-    if (Inside(x, y, 175, 193, 191, 203) || Inside(x, y, 300, 398, 191, 203) || Inside(x, y, 188, 273, 233, 255))
-      break;
-    if (Inside(x, y, 299, 383, 233, 255)) {
+    // A button answers only to a press that began on it.
+    if (HeldOn(t, 191, 175, 203, 193) || HeldOn(t, 191, 300, 203, 398) || HeldOn(t, 233, 188, 255, 273)) break;
+    if (HeldOn(t, 233, 299, 255, 383)) {
       if (command == Command::kLoad) LoadAction(e);
       else if (command == Command::kSave) SaveAction(e);
       else DeleteAction(e);

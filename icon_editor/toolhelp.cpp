@@ -4,6 +4,7 @@
 #include "toolbox/fill.h"
 #include "toolbox/keyboard.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 
 namespace qvx {
 
@@ -53,13 +54,15 @@ void TOOLHELP(IconEditor& e) {
   std::string text = "HELP: Click on any Tool Button for Help";
   int16_t shown = 0;
   DrawStrip(e, text);
+  // The press that opened the help closes nothing in it.
+  ForgetPress(t);
   for (;;) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     const int x = t.pointer.x, y = t.pointer.y;
     // The help box that opened the help is no button while it runs.
     if (518 < x && x < 534 && 46 < y && y < 59) buttons = 0;
-    if (buttons == 1 && 85 < x && x < 100 && 300 < y && y < 315) break;
+    if (buttons == 1 && HeldOn(t, 300, 85, 315, 100)) break;
     if (buttons == 1) {
       const int16_t code = TOOLHIT(e);
       if (const std::string line = HelpLine(code); !line.empty()) text = line;
@@ -68,7 +71,7 @@ void TOOLHELP(IconEditor& e) {
         shown = code;
       }
     }
-    if (buttons == 2) break;
+    if (buttons == 2 && PressFresh(t)) break;
   }
   PTRSEL(e, 0);
   t.m.gfx.Pcopy(1, 0);

@@ -6,8 +6,8 @@
 
 #include "icon_editor/icon_editor.h"
 #include "platform/basic/val.h"
-#include "toolbox/clock_time.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 
 namespace qvx {
 
@@ -220,37 +220,23 @@ void Flip(IconEditor& e, bool upside_down) {
   WAITUP(t);
 }
 
-// A step of the scroll took the adapter about this long; on a faster
-// machine the steps keep that pace, so that a click is one step.
-constexpr double kScrollStepSeconds = 0.08;
-
-// Polls until `seconds` of the timer have passed; false as soon as no
-// button is held.
-bool HeldFor(Toolbox& t, double seconds) {
-  const double start = t.m.clock.SecondsSinceMidnight();
-  for (;;) {
-    if (Poll(t) == 0) return false;
-    if (ClockElapsed(start, t.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= seconds) return true;
-  }
-}
-
-// One pixel a step on the real-size image while a button is held, the
-// canvas caught up once at the end.
+// One pixel a step on the real-size image: a step at the press, then
+// steps at a typematic pace while a button is held; the canvas caught up
+// once at the end.
 void Scroll(IconEditor& e, int16_t code) {
   Toolbox& t = e.tb;
   const int di = code == kScrollLeft ? 1 : code == kScrollRight ? -1 : 0;
   const int dj = code == kScrollUp ? 1 : code == kScrollDown ? -1 : 0;
   PTRSEL(e, 0);
-  for (bool first = true;; first = false) {
-    const int16_t buttons = first ? Poll(t) : int16_t(HeldFor(t, kScrollStepSeconds) ? 1 : 0);
-    if (!first && buttons == 0) break;
+  Typematic repeat;
+  do {
+    if (!TypematicDue(t, repeat)) continue;
     const std::vector<int16_t> grid = IconFromImage(t);
     for (int i = 0; i < kWidth; ++i)
       for (int j = 0; j < kHeight; ++j)
         t.m.gfx.Pset(kImageLeft + i, kImageTop + j,
                      At(grid, (i + di + kWidth) % kWidth, (j + dj + kHeight) % kHeight));
-    if (buttons == 0) break;
-  }
+  } while (Poll(t) != 0);
   PTRSEL(e, 2);
   RedrawCanvas(e);
 }

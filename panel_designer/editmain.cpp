@@ -15,6 +15,7 @@
 #include "toolbox/marker_file.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/sparkle.h"
 #include "toolbox/text.h"
 
@@ -225,7 +226,9 @@ void EDITLOOP(Designer& d) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     MOUSEPTR(t, 2);
-    if (buttons == 1 && t.pointer.y < 16 && t.pointer.x < 20) break;
+    // Only a press that began in the close box: one from the work area
+    // that passes over it leaves nothing.
+    if (buttons == 1 && t.pointer.y < 16 && t.pointer.x < 20 && PressBeganIn(t, -1, -1, 16, 20)) break;
     if (t.pointer.x >= 1 && t.pointer.x <= 638 && t.pointer.y >= 17 && t.pointer.y <= 30) {
       MENUBAR(t, d.command_table, 1, 1, 349, 638, 0, keyword);
       WAITUP(t);

@@ -13,6 +13,7 @@
 #include "toolbox/fill.h"
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
 
@@ -24,10 +25,6 @@ constexpr int kFirstField = 2, kLastField = 32;
 constexpr int kLastPage = (kMenuPages - 1) * kMenuPageSpan;  // base 279
 // The dialog's frame; the sample bar runs along its top (rows 85 to 98).
 constexpr int16_t kTop = 69, kLeft = 78, kBottom = 310, kRight = 550;
-
-bool Inside(int x, int y, int left, int top, int right, int bottom) {
-  return left < x && x < right && top < y && y < bottom;
-}
 
 // The form's fields as field records of the full 260 characters (colour 1).
 std::string FieldLine(const char* name, int16_t width, int16_t x, int16_t y, const char* options) {
@@ -73,6 +70,8 @@ class MenuBarEditor {
     SampleBar();
     ShowPage(menus >= 2 ? (menus - 2) * kMenuPageSpan : 0);
     MOUSEPTR(t_, 2);
+    // The press that chose the command is none on the form.
+    ForgetPress(t_);
     FieldLoop();
     End();
   }
@@ -182,25 +181,44 @@ class MenuBarEditor {
       } else if (exit_code != field_exit::kMouse) {
         go_to(f == kLastField ? kFirstField : f + 1);
       } else {
-        const int x = t_.pointer.x, y = t_.pointer.y;
-        // Act once the button is up, so that one click turns one page.
+        // Each part answers only to a press that began on it.
+        const bool previous = HeldOn(t_, 128, 84, 162, 128), next = HeldOn(t_, 128, 153, 162, 197);
+        if (previous || next) {
+          PageWhileHeld(next);
+          go_to(kFirstField);
+          continue;
+        }
+        const bool complete = HeldOn(t_, 166, 83, 234, 202), cancel = HeldOn(t_, 238, 83, 306, 202),
+                   close_box = HeldOn(t_, 68, 77, 83, 97);
+        // Act once the button is up: the press reaches nothing the form
+        // draws afterwards.
         WAITUP(t_);
-        if (Inside(x, y, 84, 128, 128, 162)) {
-          ShowPage(std::max(0, base_ - kMenuPageSpan));
-          go_to(kFirstField);
-        } else if (Inside(x, y, 153, 128, 197, 162)) {
-          ShowPage(std::min(kLastPage, base_ + kMenuPageSpan));
-          go_to(kFirstField);
-        } else if (Inside(x, y, 83, 166, 202, 234)) {  // Complete
+        if (complete) {
           Rebuild();
           return;
-        } else if (Inside(x, y, 83, 238, 202, 306)) {  // Cancel
+        }
+        if (cancel) {
           bar_ = saved_;
           return;
-        } else if (Inside(x, y, 77, 68, 97, 83)) {  // the close box: the last rebuild stands
-          return;
         }
+        if (close_box) return;  // the last rebuild stands
       }
+    }
+  }
+
+  // An arrow icon turns a page at the press, then at a typematic pace
+  // while it is held; returns when the button comes up.
+  void PageWhileHeld(bool next) {
+    const int16_t left = next ? 153 : 84, right = next ? 197 : 128;
+    Typematic repeat;
+    for (;;) {
+      if (HeldOn(t_, 128, left, 162, right) && TypematicDue(t_, repeat)) {
+        ShowPage(next ? std::min(kLastPage, base_ + kMenuPageSpan) : std::max(0, base_ - kMenuPageSpan));
+        MOUSEPTR(t_, 2);
+      }
+      int16_t buttons = 0;
+      MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
+      if (buttons == 0) return;
     }
   }
 

@@ -18,6 +18,7 @@
 #include "toolbox/keyboard.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/textedit.h"
 
 namespace qvx {
@@ -174,6 +175,8 @@ void Dialog::Run() {
   DrawSwitchBoxes();
   DrawButtons();
   EmptyKeyboard(t_);
+  // The press that asked for the dialog is none on its buttons.
+  ForgetPress(t_);
   if (name_ != "audiodef") {
     if (form_.fields.empty()) {
       while (!finished_) NoFieldsPass();
@@ -267,6 +270,7 @@ void Dialog::ClickDispatch(bool pressed) {
   if (down) {
     for (const HotSpot& h : kHotSpots) {
       if (h.requester != name_ || !(h.x1 < x && x < h.x2 && h.y1 < y && y < h.y2)) continue;
+      if (!PressBeganIn(t_, h.y1, h.x1, h.y2, h.x2)) continue;  // a press from elsewhere passing over
       if (h.action == kLeave || h.action == kCancel) {
         if (h.action == kCancel) result_ = 2;
         finished_ = true;

@@ -12,6 +12,7 @@
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
 
@@ -59,11 +60,6 @@ constexpr Caption kCaptions[] = {{"Save", 241, 144}, {"Test", 241, 161}, {"Defau
 const std::string kNameField = "FILENAME       1  010008285218  00000000001000";
 const std::string kCancelButton = "Cancel              00104120024109239CANCEL00000000000000000000000000000000";
 const std::string kAcceptButton = "Accept              00204120024240239ACCEPT00000000000000000000000000000000";
-
-// Strict bounds, as every hit test of the window.
-bool Inside(int x, int y, int left, int right, int top, int bottom) {
-  return left < x && x < right && top < y && y < bottom;
-}
 
 int16_t CellX(int c) { return int16_t(120 + 6 * c); }
 int16_t CellY(int r) { return int16_t(90 + 6 * r); }
@@ -289,15 +285,17 @@ void SaveDialog(PointerEditor& e) {
     const ButtonRecord b = ReadButtonRecord(*record);
     BTNFACE(t, 0, 0, b.x, b.width, b.y, b.height, b.colour, b.label);
   }
+  // The press on Save is none on the dialog's buttons.
+  ForgetPress(t);
 
   EmptyKeyboard(t);
   for (;;) {
     int16_t error = 0, esc = 0, exit_code = 0, function_key = 0;
     TEXTEDIT(t, 218, 288, 8, 0, "", 1, error, esc, exit_code, function_key, e.last_name);
     if (exit_code != field_exit::kMouse) continue;
-    const int16_t x = t.pointer.x, y = t.pointer.y;
-    const bool cancel = (236 < y && y < 266 && 103 < x && x < 232) || Inside(x, y, 100, 121, 159, 175);
-    const bool accept = 236 < y && y < 266 && 235 < x && x < 363;
+    // A button answers only to a press that began on it.
+    const bool cancel = HeldOn(t, 236, 103, 266, 232) || HeldOn(t, 159, 100, 175, 121);
+    const bool accept = HeldOn(t, 236, 235, 266, 363);
     if (cancel) break;
     if (accept) {
       if (WritePointer(e)) break;
@@ -309,6 +307,8 @@ void SaveDialog(PointerEditor& e) {
   MOUSEPTR(t, 0);
   g.Put(kDialogArea.left, kDialogArea.top, e.dialog_background, PutAction::kPset);
   e.dialog_background.clear();
+  // The press that closed it reaches nothing of the window under it.
+  ForgetPress(t);
 }
 
 Button ButtonAt(int x, int y) {
@@ -356,18 +356,25 @@ void EDITPTR(PointerEditor& e) {
   MOUSEPTR(t, 0);
   e.window_background = g.Get(kWindowArea.left, kWindowArea.top, kWindowArea.right, kWindowArea.bottom);
   DrawWindow(e);
+  ForgetPress(t);
 
   for (;;) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (buttons != 1) continue;
     const int16_t x = t.pointer.x, y = t.pointer.y;
+    // Each part answers only to a press that began on it: a stroke that
+    // runs off the grid reaches no button, and a drag from a button paints
+    // nothing.
+    auto held_on = [&](const Box& b) { return HeldOn(t, b.top, b.left, b.bottom, b.right); };
+    int16_t from_x = 0, from_y = 0;
+    if (!PressOrigin(t, from_x, from_y)) continue;
 
-    if (Inside(x, y, 104, 126, 60, 77)) break;
+    if (held_on({60, 104, 77, 126})) break;
 
     bool mode_box = false;
     for (const MaskMode& m : kMaskModes)
-      if (Inside(x, y, m.box.left, m.box.right, m.box.top, m.box.bottom)) {
+      if (held_on(m.box)) {
         e.mode = m.mode;
         mode_box = true;
       }
@@ -378,7 +385,7 @@ void EDITPTR(PointerEditor& e) {
       continue;
     }
 
-    if (Inside(x, y, 120, 216, 90, 186)) {
+    if (held_on({90, 120, 186, 216})) {
       const int c = (x - 120) / 6, r = (y - 90) / 6;
       if (e.mode != paint_mode::kHotSpot) {
         for (const MaskMode& m : kMaskModes)
@@ -392,7 +399,7 @@ void EDITPTR(PointerEditor& e) {
       continue;
     }
 
-    switch (ButtonAt(x, y)) {
+    switch (ButtonAt(from_x, from_y) == ButtonAt(x, y) ? ButtonAt(x, y) : Button::kNone) {
       case Button::kSave:
         MOUSEPTR(t, 0);
         SaveDialog(e);
@@ -414,7 +421,7 @@ void EDITPTR(PointerEditor& e) {
       case Button::kExit:
         break;
       case Button::kNone:
-        if (Inside(x, y, kHotSpotBox.left, kHotSpotBox.right, kHotSpotBox.top, kHotSpotBox.bottom)) {
+        if (held_on(kHotSpotBox)) {
           MOUSEPTR(t, 0);
           Panel(t, kHotSpotBox, 16, 15, 0);
           MOUSEPTR(t, 2);

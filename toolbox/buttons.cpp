@@ -7,6 +7,7 @@
 #include "toolbox/filetrap.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -118,11 +119,16 @@ void BTNFACE(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int1
   if (hides) MOUSEPTR(t, 2);
 }
 
-void ButtonStep(bool inside, int16_t& held, int16_t& buttons, int16_t& click) {
+void ButtonStep(bool inside, bool began_inside, int16_t& held, int16_t& buttons, int16_t& click) {
   if (click == 1 || click == 2) {
-    held = click;
+    held = began_inside ? click : 0;
     click = 0;
     buttons = 0;
+  }
+  if (inside && buttons != 0 && !began_inside) {
+    // A press from elsewhere passing over: it holds nothing here.
+    held = 0;
+    return;
   }
   if (inside && buttons == 1) {
     held = 1;
@@ -147,7 +153,7 @@ void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
   MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   ShowArrow(t);
   const bool inside = left < t.pointer.x && t.pointer.x < right && top < t.pointer.y && t.pointer.y < bottom;
-  ButtonStep(inside, held, buttons, click);
+  ButtonStep(inside, PressBeganIn(t, top, left, bottom, right), held, buttons, click);
   if ((click == 1 || click == 2) && colour < 17) {
     MOUSEPTR(t, 0);
     SMLPANEL(t, top, left, bottom, right, colour, 7, 0);

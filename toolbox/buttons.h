@@ -30,11 +30,14 @@ void ButtonCaptionAt(int16_t x, int16_t w, int16_t y, int16_t h, size_t caption_
                      int16_t& cy);
 
 // One poll: the mouse into t.pointer.x/y and `buttons`; `held` and `click`
-// move on; a click with colour below 17 draws the pressed look.
+// move on; a click with colour below 17 draws the pressed look. Only a
+// press that began inside counts (toolbox/press.h): one from elsewhere
+// that passes over the button, or a click carried in for it, is none.
 void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour,
               int16_t& held, int16_t& buttons, int16_t& click);
-// The state change of one poll, without the mouse and the drawing.
-void ButtonStep(bool inside, int16_t& held, int16_t& buttons, int16_t& click);
+// The state change of one poll, without the mouse and the drawing;
+// `began_inside`: the last press began inside the rectangle.
+void ButtonStep(bool inside, bool began_inside, int16_t& held, int16_t& buttons, int16_t& click);
 
 // BTNPRESS without a pressed look on the run's shared held state (the
 // pointer editor's keeps none between calls); result := the click.

@@ -189,9 +189,12 @@ class Tracker {
       const bool in_box = y_ > top_ + 30 && y_ < box_bottom && x_ > x0_ && x_ < box_right;
       const bool in_bar_row = y_ > top_ + 16 && y_ < top_ + 29;
       if (buttons_ == choosing_ && in_box) {
+        // The item under the pointer now: the one highlighted last may be
+        // one the pointer left, with the button, long before.
+        const int under = (y_ - top_ - 25) / 10;
         Hide();
         RESTRECT(t_, handle_);
-        result = menu.items[size_t(highlighted)].keyword;
+        result = under >= 1 && under <= n_ ? menu.items[size_t(under)].keyword : std::string();
         DrawBar(false);
         return true;
       }

@@ -10,6 +10,7 @@
 #include "toolbox/keyboard.h"
 #include "toolbox/mod/background_music.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/savearea.h"
 #include "toolbox/text.h"
 #include "platform/basic/val.h"
@@ -153,6 +154,7 @@ class PickList {
   void DragThumb();
   std::string RowClick(int k);
   int RowAt(int y) const;
+  bool InList(int x, int y) const { return left_ + 2 < x && x < right_ - 23 && top_ + 18 < y && y < bottom_ - 1; }
 
   Toolbox& t_;
   ListReader reader_;
@@ -168,6 +170,7 @@ class PickList {
   std::vector<uint8_t> saved_;  // the background, when no save block holds it
   int16_t handle_ = 0;
   bool in_block_ = false;
+  Typematic arrow_;  // the up or down button held
 };
 
 void PickList::SaveBackground(const std::string& mode) {
@@ -385,14 +388,15 @@ std::string PickList::RowClick(int k) {
     MOUSEPOS(t_, x, y, buttons);
   } while (buttons != 0);
 
-  // A second press in the same row within a second is a double click.
+  // A second press on the same entry within a second is a double click;
+  // one anywhere else (the scroll bar beside the row too) only ends the wait.
   std::string key;
   const double start = t_.m.clock.SecondsSinceMidnight();
   for (;;) {
     MOUSEPOS(t_, x, y, buttons);
     if (ClockElapsed(start, t_.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= 1.0) break;
     if (buttons == 0) continue;
-    if (y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
+    if (InList(x, y) && y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
     break;
   }
   const int end_y = y;
@@ -421,6 +425,9 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
   Hide();
   SaveBackground(mode);
   DrawWindow(title);
+  // A press held from before the window (the one that opened it) is no
+  // press on anything in it.
+  ForgetPress(t_);
 
   std::string result;
   if (reader_.Count() == 0) {
@@ -449,15 +456,22 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
       break;
     }
     const int T = top_, L = left_, B = bottom_, R = right_;
+    // Each part answers only to a press that began on it; the scroll
+    // buttons repeat while held at a typematic pace.
     if (key.empty() && buttons == 1) {
-      if (R - 20 < x && x < R - 3 && T + 18 < y && y < T + 33) key = inkey::kUp;
-      else if (R - 20 < x && x < R - 3 && B - 16 < y && y < B - 1) key = inkey::kDown;
-      else if (L + 2 < x && x < R - 23 && T + 18 < y && y < B - 1) {
+      if (HeldOn(t_, T + 18, R - 20, T + 33, R - 3)) {
+        if (TypematicDue(t_, arrow_)) key = inkey::kUp;
+      } else if (HeldOn(t_, B - 16, R - 20, B - 1, R - 3)) {
+        if (TypematicDue(t_, arrow_)) key = inkey::kDown;
+      } else if (HeldOn(t_, T + 18, L + 2, B - 1, R - 23)) {
         if (const int k = RowAt(y)) key = RowClick(k);
-      } else if (L - 1 < x && x < L + 20 && T - 1 < y && y < T + 15) key = inkey::kEsc;
-      else if (R - 20 < x && x < R + 1 && T - 1 < y && y < T + 15) key = kKeyHelp;
-      else if (later_ && thumb_y_ >= 0 && R - 19 <= x && x <= R - 3 && thumb_y_ <= y && y <= thumb_y_ + 10)
+      } else if (HeldOn(t_, T - 1, L - 1, T + 15, L + 20)) {
+        key = inkey::kEsc;
+      } else if (HeldOn(t_, T - 1, R - 20, T + 15, R + 1)) {
+        key = kKeyHelp;
+      } else if (later_ && thumb_y_ >= 0 && HeldOn(t_, thumb_y_ - 1, R - 20, thumb_y_ + 11, R - 2)) {
         DragThumb();
+      }
     }
     if (key == inkey::kDown) Down();
     else if (key == inkey::kUp) Up();

@@ -5,6 +5,7 @@
 
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -77,6 +78,7 @@ void MOUSEPOS(Toolbox& t, int16_t& x, int16_t& y, int16_t& buttons) {
   x = cx;
   y = dx;
   buttons = bx;
+  NotePoll(t, cx, dx, bx);
 }
 
 void WAITUP(Toolbox& t, const std::function<void()>& while_held) {

@@ -52,6 +52,17 @@ struct Toolbox {
     int16_t switch_state = 0;
   } pointer;
 
+  // The last press as MOUSEPOS saw it (toolbox/press.h): presses begun
+  // this run, where the last one began, whether it still counts, and the
+  // last poll (buttons -1 before the first).
+  struct Press {
+    uint32_t serial = 0;
+    int16_t x = 0, y = 0;
+    bool known = false;
+    int16_t last_buttons = -1;
+    int16_t last_x = 0, last_y = 0;
+  } press;
+
   // The screen engine's settings (row length, video segment) and the save
   // blocks SAVERECT handed out that RESTRECT has not taken back yet.
   struct Screen {

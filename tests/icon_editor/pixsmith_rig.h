@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,16 @@ class PixsmithRun : public test::ProgramRun {
   void ExpectIcon(const Icon& want) {
     EXPECT_EQ(IconDifference(Image(), want), "") << "real-size image";
     EXPECT_EQ(IconDifference(Canvas(), want), "") << "canvas";
+  }
+
+  // Runs `script` after the start-up; the editor must still run at its end
+  // and show the blank icon as `expect` changes it.
+  void ExpectDrawn(const std::string& script, const std::function<void(Icon&)>& expect) {
+    Run("wait 3\n" + script);
+    ASSERT_TRUE(run_.exit.script_ended) << LastLine(run_.exit);
+    Icon want = Blank();
+    expect(want);
+    ExpectIcon(want);
   }
 
   std::unique_ptr<Pixsmith> pix_;

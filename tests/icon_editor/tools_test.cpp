@@ -153,11 +153,7 @@ TEST_F(IconTools, EachToolSetsTheCellsItsArithmeticGives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Run("wait 3\n" + c.script);
-    ASSERT_TRUE(run_.exit.script_ended) << LastLine(run_.exit);
-    Icon want = Blank();
-    c.expect(want);
-    ExpectIcon(want);
+    ExpectDrawn(c.script, c.expect);
   }
 }
 

@@ -42,6 +42,18 @@ std::string Fields(const std::vector<std::string>& texts) {
   return s;
 }
 
+// Ten one-item menus A..J, and the same with one title changed.
+std::string TenMenus() {
+  std::string ten;
+  for (char c = 'A'; c <= 'J'; ++c) ten += std::string(T_) + c + I_ "i" K_ "K";
+  return ten;
+}
+std::string TenWithTitle(char menu, const char* title) {
+  std::string bar = TenMenus();
+  bar.replace(bar.find(std::string(T_) + menu), 2, std::string(T_) + title);
+  return bar;
+}
+
 class MenuBarEditor : public editor_rig::EditorRun {
  protected:
   void SetUp() override { Install({"HELPLEFT.ICO", "HELPRITE.ICO"}); }
@@ -165,14 +177,8 @@ TEST_F(MenuBarEditor, EndingTheDialog) {
 }
 
 TEST_F(MenuBarEditor, PagesBetweenMenus) {
-  // Ten one-item menus A..J.
-  std::string ten;
-  for (char c = 'A'; c <= 'J'; ++c) ten += std::string(T_) + c + I_ "i" K_ "K";
-  auto with_title = [&](char menu, const char* title) {
-    std::string bar = ten;
-    bar.replace(bar.find(std::string(T_) + menu), 2, std::string(T_) + title);
-    return bar;
-  };
+  const std::string ten = TenMenus();
+  const auto with_title = TenWithTitle;
   struct Case {
     const char* label;
     std::string bar;
@@ -194,6 +200,33 @@ TEST_F(MenuBarEditor, PagesBetweenMenus) {
     SCOPED_TRACE(c.label);
     RunOn(c.bar, Open() + c.clicks + Fields({"X"}) + Click(kComplete));
     // An empty bar gets a title without items, which the bar leaves out.
+    EXPECT_EQ(Bar(), c.expected);
+  }
+}
+
+TEST_F(MenuBarEditor, AHeldArrowTurnsPagesAtATypematicPace) {
+  // The dialog opens on the ninth of ten menus. A page turns at the
+  // press, then after 400 ms and every 1/12 s: 0, 400, 483, 567, 650 ms.
+  const std::string ten = TenMenus();
+  const auto with_title = TenWithTitle;
+  auto held = [](const int (&at)[2], int ms) {
+    return "move " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\nwait 2\ndown L\nsleep " +
+           std::to_string(ms) + "\nup L\nwait 3\nmove 300 330\nwait 4\n";
+  };
+  struct Case {
+    const char* label;
+    std::string presses;
+    std::string expected;
+  } cases[] = {
+      {"a person's click turns one page", held(kLeftArrow, 120), with_title('H', "HX")},
+      {"held 700 ms, five pages", held(kLeftArrow, 700), with_title('D', "DX")},
+      {"held a second from the fourth, back to the first", held(kLeftArrow, 700) + held(kLeftArrow, 1000),
+       with_title('A', "AX")},
+      {"the right arrow stops at the tenth", held(kRightArrow, 1000), with_title('J', "JX")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOn(ten, Open() + c.presses + Fields({"X"}) + Click(kComplete));
     EXPECT_EQ(Bar(), c.expected);
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/fonts/fonts.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "tests/support/rig.h"
 
@@ -47,14 +48,25 @@ TEST(ToolboxButtons, PressStateMachine) {
       {"a recognised click outside is kept as held", 2, {{false, 0, 0}, {true, 0, 2}}, 0},
       // The carried click wins over this poll's buttons until the caller clears it.
       {"pressing again while the click is carried in", 0, {{true, 1, 0}, {true, 0, 1}, {true, 1, 1}}, 0},
+      // A press acts only on what it began on.
+      {"down outside, dragged in and released inside", 0, {{false, 1, 0}, {true, 1, 0}, {true, 0, 0}}, 0},
+      {"a press from elsewhere passing over ends what was held", 0,
+       {{true, 1, 0}, {false, 1, 0}, {false, 0, 0}, {false, 1, 0}, {true, 1, 0}, {true, 0, 0}}, 0},
+      {"a recognised click of a press that began outside", 1, {{false, 1, 0}, {true, 0, 0}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     int16_t held = 0, click = c.click_in;
+    // A carried click's press began inside unless a poll says otherwise;
+    // a press begins where a poll first finds a button down.
+    bool began_inside = true;
+    int16_t before = 0;
     for (size_t i = 0; i < c.polls.size(); ++i) {
       SCOPED_TRACE("poll " + std::to_string(i));
       int16_t buttons = c.polls[i].buttons;
-      ButtonStep(c.polls[i].inside, held, buttons, click);
+      if (buttons != 0 && before == 0) began_inside = c.polls[i].inside;
+      before = buttons;
+      ButtonStep(c.polls[i].inside, began_inside, held, buttons, click);
       EXPECT_EQ(click, c.polls[i].click_after);
     }
     EXPECT_EQ(held, c.held_after);
@@ -90,6 +102,42 @@ TEST(ToolboxButtons, BtnHitSharesItsHeldState) {
   for (int i = 0; i < 20 && result == 0; ++i) BTNHIT(r.t(), 50, 50, 70, 70, result, 0);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(r.Px(50, 50), 0);  // no pressed look
+}
+
+// BTNHIT over two buttons side by side, A (50, 50)-(70, 70) and B
+// (50, 80)-(70, 100), as a dialog polls them: only a press that began on a
+// button clicks it.
+TEST(ToolboxButtons, OnlyAPressThatBeganOnAButtonClicksIt) {
+  struct Case {
+    const char* label;
+    std::string script;
+    bool forget_first;  // the window opened over a press already held
+    int16_t a, b;       // the clicks reported
+  } cases[] = {
+      {"pressed and let go on A", "move 60 60\ndown L\nwait 2\nup L\nwait 2\n", false, 1, 0},
+      {"pressed beside them, dragged onto A", "move 60 120\ndown L\nwait 2\nmove 60 60\nwait 2\nup L\nwait 2\n",
+       false, 0, 0},
+      {"pressed on A, dragged onto B", "move 60 60\ndown L\nwait 2\nmove 90 60\nwait 2\nup L\nwait 2\n", false, 0,
+       0},
+      {"held from before the window", "move 60 60\ndown L\nwait 2\nup L\nwait 2\n", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(Variant::kPanelEditor, c.script);
+    if (c.forget_first) {
+      int16_t x = 0, y = 0, buttons = 0;
+      MOUSEPOS(r.t(), x, y, buttons);
+      MOUSEPOS(r.t(), x, y, buttons);  // the press, seen before the window
+      ForgetPress(r.t());
+    }
+    int16_t a = 0, b = 0;
+    for (int i = 0; i < 20 && a == 0 && b == 0; ++i) {
+      BTNHIT(r.t(), 50, 50, 70, 70, a, 0);
+      BTNHIT(r.t(), 50, 80, 70, 100, b, 0);
+    }
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+  }
 }
 
 TEST(ToolboxButtons, PointerEditorBtnHitForgetsBetweenCalls) {
@@ -176,7 +224,8 @@ std::vector<uint8_t> Area(Rig& r) {
 }
 
 TEST(ToolboxButtons, CheckboxTogglesOnAClickInside) {
-  Rig r(Variant::kPanelEditor, "move 305 104\n");
+  // The press the caller recognised began on the box.
+  Rig r(Variant::kPanelEditor, "move 305 104\ndown L\nwait 2\nup L\n");
   DrawBox(r);
   MOUSEPOS(r.t(), r.t().pointer.x, r.t().pointer.y, r.t().buttons.checkbox_buttons);  // the script's move
   const std::vector<uint8_t> clean = Area(r);

@@ -190,10 +190,34 @@ TEST(ToolboxMenuBar, DraggingAlongTheBarSwitchesMenus) {
   }
   {
     // Released over the bar: the menu stays open; entering its box with no
-    // button down then chooses the item last under the pointer (none).
+    // button down then chooses the item under the pointer.
     Rig r(Variant::kPanelEditor, "move 20 23\ndown L\nwait 300\nmove 80 23\nwait 300\nup L\nwait 300\n"
                                  "move 80 200\nwait 3\nmove 70 50\n");
-    EXPECT_EQ(RunBar(r, bar), "");
+    EXPECT_EQ(RunBar(r, bar), "scr");
+  }
+}
+
+TEST(ToolboxMenuBar, AChoiceTakesTheItemUnderThePointerNow) {
+  // A press on "Input", the pointer down onto an item, away from the menu
+  // with the button held, released there: the menu stays open, and the
+  // pointer entering it with no button down chooses where it enters.
+  const std::string held = "move 20 23\ndown L\nwait 300\n";
+  struct Case {
+    const char* label;
+    std::string script;
+    std::string chosen;
+  } cases[] = {
+      {"lit the first, left the menu, came back on the second",
+       held + "move 50 40\nwait 3\nmove 300 40\nwait 3\nup L\nwait 5\nmove 50 50\n", "mousense"},
+      {"lit the second, back onto the title, came down on the first",
+       held + "move 50 50\nwait 3\nmove 20 23\nwait 3\nup L\nwait 5\nmove 50 40\n", "keybd"},
+      {"lit the first, left the menu, came back on the box's margin",
+       held + "move 50 40\nwait 3\nmove 300 40\nwait 3\nup L\nwait 5\nmove 50 33\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r(Variant::kPanelEditor, c.script);
+    EXPECT_EQ(RunBar(r, kInput), c.chosen);
   }
 }
 

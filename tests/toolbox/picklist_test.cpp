@@ -11,6 +11,7 @@
 #include "tests/support/rig.h"
 #include "tests/toolbox/mod_rig.h"
 #include "toolbox/fill.h"
+#include "toolbox/pointer.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -246,6 +247,99 @@ TEST(ToolboxPickList, MouseTable) {
     } else {
       EXPECT_EQ(o.list.substr(0, c.list.size()), c.list);
     }
+  }
+}
+
+// A person's press, held `ms` of machine time.
+std::string HeldPress(int x, int y, int ms) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\ndown L\nsleep " + std::to_string(ms) +
+         "\nup L\nwait 3\n";
+}
+
+// The scroll buttons act at the press, then after 400 ms at 12 a second:
+// 0, 400, 483, ... ms.
+TEST(ToolboxPickList, HeldScrollButtonsRepeatAtATypematicPace) {
+  const int up_y = 56 + 25, down_y = kB - 8;
+  struct Case {
+    const char* label;
+    std::string script;
+    const char* list;
+  } cases[] = {
+      {"down button, 120 ms", HeldPress(kR - 12, down_y, 120), "ENTRY02"},
+      {"down button, 1 s", HeldPress(kR - 12, down_y, 1000), "ENTRY10"},
+      {"up button, 120 ms", Keys("DOWN", 20) + HeldPress(kR - 12, up_y, 120), "ENTRY20"},
+      {"up button, 450 ms", Keys("DOWN", 20) + HeldPress(kR - 12, up_y, 450), "ENTRY19"},
+  };
+  for (Variant variant : {Variant::kPanelEditor, Variant::kIconEditor}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (variant == Variant::kPanelEditor ? "" : ", later form"));
+      test::ScratchDir dir;
+      dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+      Rig r(variant, c.script + "key ENTER\n", dir.Config());
+      EXPECT_EQ(Pick(r, Window{}).list.substr(0, 7), c.list);
+    }
+  }
+}
+
+// Each part of the window answers only to a press that began on it.
+TEST(ToolboxPickList, APressActsOnlyOnThePartItBeganOn) {
+  const std::string down = std::to_string(kR - 12) + " " + std::to_string(kB - 8);
+  auto drag = [](const std::string& from, const std::string& to) {
+    return "move " + from + "\nwait 2\ndown L\nsleep 50\nmove " + to + "\nsleep 100\nup L\nwait 3\n";
+  };
+  struct Case {
+    const char* label;
+    std::string script;
+    bool held_before;  // the press was down before the window opened
+    const char* list;
+  } cases[] = {
+      {"from the down button onto the close box", drag(down, "66 63"), false, "ENTRY02"},
+      {"from the down button onto the help box", drag(down, std::to_string(kR - 10) + " 63"), false, "ENTRY02"},
+      {"from the down button into the rows", drag(down, "180 " + std::to_string(RowY(6))), false, "ENTRY02"},
+      {"from the title rail onto the down button", drag("200 63", down), false, "ENTRY01"},
+      {"from the title rail onto a row", drag("200 63", "180 " + std::to_string(RowY(6))), false, "ENTRY01"},
+      {"held on the close box before the window opened", "sleep 100\nup L\nwait 3\n", true, "ENTRY01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+    Rig r(Variant::kPanelEditor, (c.held_before ? "move 66 63\nwait 2\ndown L\nwait 2\n" : "") + c.script +
+                                     "sleep 1100\nkey ENTER\n",
+          dir.Config());
+    if (c.held_before) {
+      int16_t x = 0, y = 0, buttons = 0;
+      for (int i = 0; i < 5; ++i) MOUSEPOS(r.t(), x, y, buttons);
+    }
+    EXPECT_EQ(Pick(r, Window{}).list.substr(0, 7), c.list);
+  }
+}
+
+// After a click on an entry, a second press within a second is a double
+// click only inside the list, on the same entry; anywhere else at that
+// height it only ends the wait.
+TEST(ToolboxPickList, ADoubleClickIsTwoClicksOnTheSameEntry) {
+  auto click = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+  struct Case {
+    const char* label;
+    int row;
+    int second_x;
+    const char* list;
+  } cases[] = {
+      {"the same entry", 3, 180, "ENTRY03"},
+      {"the scroll track beside it", 3, kR - 12, "ABORT"},
+      {"the thumb beside it", 1, kR - 12, "ABORT"},
+      {"the frame beside it", 3, kR - 1, "ABORT"},
+      {"the down button beside the last row", 22, kR - 12, "ABORT"},
+      {"the frame left of the list", 3, 57, "ABORT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::ScratchDir dir;
+    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+    Rig r(Variant::kPanelEditor,
+          click(180, RowY(c.row)) + click(c.second_x, RowY(c.row)) + "sleep 1100\nkey ESC\n", dir.Config());
+    EXPECT_EQ(Pick(r, Window{}).list.substr(0, 7), c.list);
   }
 }
 
