@@ -177,6 +177,9 @@ void MBARPAGE(Tarstour& d) {
   const std::string bar = SampleMenuBar();
   std::string result;
   MENUBAR(t, bar, 130, 50, 300, 550, 1, result);
+  // The screen with the sample bar is the clean copy while the page runs.
+  PTRSTATE(t, 0);
+  t.m.gfx.Pcopy(0, 1);
   for (;;) {
     int16_t x = 0, y = 0, buttons = 0;
     MOUSEPOS(t, x, y, buttons);
@@ -184,6 +187,7 @@ void MBARPAGE(Tarstour& d) {
     if (y > 146 && y < 159) {
       MENUBAR(t, bar, 130, 50, 300, 550, 0, result);
       if (result == "EXIT") return;
+      if (result == "BAIL!") TakeOffBailedPullDown(d);
     }
   }
 }

@@ -19,6 +19,13 @@ constexpr Zone kNone{};
 
 void LoadPointer(Tarstour& d, const char* name) { LOADPTR(d.t, name, d.pointer_block); }
 
+// Page 1 keeps the main screen as it stands (the clock's last second aside,
+// which the loop draws again at once).
+void KeepMainScreen(Tarstour& d) {
+  PTRSTATE(d.t, 0);
+  d.t.m.gfx.Pcopy(0, 1);
+}
+
 // The clock on the main screen, drawn when the time text has changed.
 void TickClock(Tarstour& d) {
   if (const std::string now = d.t.m.clock.TimeText(); now != d.last_clock) {
@@ -127,6 +134,11 @@ std::string MainMenuBar() {
         {"Custom Mouse Pointers", "mptrs"}}},
       {"Input", {{"Keyboard input routines", "keybd"}, {"Mouse sensing", "mousense"}}},
   });
+}
+
+void TakeOffBailedPullDown(Tarstour& d) {
+  PTRSTATE(d.t, 0);
+  d.t.m.gfx.Pcopy(1, 0);
 }
 
 void StartMusic(Tarstour& d) {
@@ -256,6 +268,7 @@ void RunDemo(Tarstour& d) {
   d.main_bar = MainMenuBar();
   std::string keyword;
   MENUBAR(t, d.main_bar, kTop, kLeft, kBottom, kRight, 0, keyword);
+  KeepMainScreen(d);
   StartMusic(d);
 
   for (;;) {
@@ -266,11 +279,13 @@ void RunDemo(Tarstour& d) {
       MENUBAR(t, d.main_bar, kTop, kLeft, kBottom, kRight, 0, keyword);
       // The bar was drawn again over the clock.
       d.last_clock.clear();
+      if (keyword == "BAIL!") TakeOffBailedPullDown(d);
       if (!keyword.empty()) {
         // The press that chose the item does not act on the page.
         WaitRelease(d, true);
         DispatchKeyword(d, keyword);
         WaitRelease(d, true);
+        KeepMainScreen(d);
         continue;
       }
     }

@@ -11,6 +11,7 @@
 #include "panel_runtime/render.h"
 #include "platform/basic/strings.h"
 #include "toolbox/buttons.h"
+#include "toolbox/engine_dos.h"
 #include "toolbox/fill.h"
 #include "toolbox/menubar.h"
 #include "toolbox/mod/background_music.h"
@@ -123,10 +124,8 @@ void EDITPCX(Toolbox& t, const std::string& file, int16_t& x1, int16_t& y1, int1
 void LOADGIF(Toolbox& t, const std::string& file, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t xorg,
              int16_t yorg, int16_t) {
   // The decoder takes its work memory from DOS.
-  t.m.dos.SetMem(-85535);
+  engine_dos::FarHeapLoan loan(t.m, 85535);
   GIFVIEW(t, file + '\0', xorg, yorg, x1, y1, x2, y2, 0);  // 0: the file's palette
-  t.m.dos.SetMem(999999);
-  t.m.dos.SetMem(-15000);
 }
 
 void MODAUDIO(Toolbox& t, std::string& name, int16_t rate, int16_t once, int16_t loop, int16_t stop, int16_t) {

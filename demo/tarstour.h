@@ -63,6 +63,10 @@ void DispatchKeyword(Tarstour& d, const std::string& keyword);
 // start zone starts that editor in place of the program).
 void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int16_t save_mode);
 
+// A pull-down that MENUBAR left on the screen with "BAIL!" goes with the
+// clean copy on page 1.
+void TakeOffBailedPullDown(Tarstour& d);
+
 // The music: Quorzone.MOD repeating at 11,000 samples a second, and its stop.
 void StartMusic(Tarstour& d);
 void StopMusic(Tarstour& d);

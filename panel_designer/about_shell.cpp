@@ -80,6 +80,9 @@ void SHELL(Designer& d) {
   std::string keyword;
   MENUBAR(t, d.command_table, 1, 1, 349, 638, 1, keyword);
   SHOWPANL(d.rt, 0);
+  // Text mode cleared page 1 too: the rebuilt screen is the clean copy.
+  MOUSEPTR(t, 0);
+  t.m.gfx.Pcopy(0, 1);
   MOUSEPTR(t, 2);
 }
 

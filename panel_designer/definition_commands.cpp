@@ -8,6 +8,7 @@
 #include "panel_designer/commands.h"
 #include "panel_runtime/definition_records.h"
 #include "panel_runtime/dialog.h"
+#include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
 #include "platform/basic/strings.h"
 #include "toolbox/buttons.h"
@@ -18,10 +19,35 @@ namespace qvx {
 
 namespace {
 
+// The definition records the panel shows (fields, switches, buttons, icon
+// buttons), each list with its count.
+struct ShownRecords {
+  std::vector<std::vector<std::string>> lists;
+  std::vector<int16_t> counts;
+};
+ShownRecords Shown(const PanelRuntime& rt) {
+  return {{rt.fields, rt.switches, rt.buttons, rt.icon_buttons},
+          {rt.field_count, rt.switch_count, rt.button_count, rt.icon_button_count}};
+}
+// True when a record that was on the screen before is gone or reads
+// otherwise now; records added meanwhile do not count (their placement
+// drew them, or they show at the next redraw).
+bool ShownRecordChanged(const ShownRecords& before, const ShownRecords& now) {
+  for (size_t k = 0; k < before.lists.size(); ++k) {
+    if (now.counts[k] < before.counts[k]) return true;
+    for (int i = 2; i < before.counts[k] && size_t(i) < before.lists[k].size(); ++i)
+      if (now.lists[k][size_t(i)] != before.lists[k][size_t(i)]) return true;
+  }
+  return false;
+}
+
 // One definition requester run as the record editor of its list, over a
-// clean copy of the panel on page 1, which comes back when it ends.
+// clean copy of the panel on page 1, which comes back when it ends. A
+// record deleted or changed in the form alone would stay on that copy as
+// it was: the panel is drawn again then, and that is the clean copy.
 void EditDefinitions(Designer& d, const char* requester, int fields, int switches, int buttons) {
   Toolbox& t = d.tb;
+  const ShownRecords before = Shown(d.rt);
   t.field.current_panel_name = requester;
   LOADREQ(d.rt);
   MOUSEPTR(t, 0);
@@ -30,6 +56,10 @@ void EditDefinitions(Designer& d, const char* requester, int fields, int switche
   DOPANEL(d.rt, result);
   t.m.gfx.Pcopy(1, 0);
   EmptyRequester(d.rt, fields, switches, buttons);
+  if (ShownRecordChanged(before, Shown(d.rt))) {
+    SHOWPANL(d.rt, 0);
+    t.m.gfx.Pcopy(0, 1);
+  }
   MOUSEPTR(t, 0);
 }
 

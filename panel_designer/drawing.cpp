@@ -248,10 +248,11 @@ void PAINT(Designer& d) {
       break;
     }
   }
-  Save(t);
   Arrow(t);
   Unclip(t);
   SHOWPANL(d.rt, 0);
+  // The redraw is the picture the next command restores from.
+  Save(t);
 }
 
 void TEXT(Designer& d) {
@@ -279,8 +280,12 @@ void TEXT(Designer& d) {
       line_y = int16_t(line_y - 7);
       AppendElement(d, WriteElementLine(Coded(ElementKind::kText,
                                        {x0, line_y, StoredColour(d.current_colour, d.current_colour & 15)}, text)));
+      // The field's own white text gives way to the text as stored; the
+      // clean copy takes each line, so the next field's restore keeps it.
       Hide(t);
+      Restore(t);
       PUTTXT(t, text, x0, line_y, d.current_colour);
+      Save(t);
     }
     if (esc == 1 || exit_code == 5) break;
     line_y = int16_t(line_y + 17);

@@ -135,7 +135,9 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     SHOWPANL(rt, 2);
     Pcopy(t, 0, 1);
     RUNPANEL(d);
+    // A chain leaves another panel in the lists than the one on page 1.
     SHOWPANL(rt, 0);
+    Pcopy(t, 0, 1);
     for (int i = 1; i <= 100; ++i) rt.field_values[size_t(i)].clear();
   } else if (k == "ABOUT") {
     ABOUT(d);
@@ -154,6 +156,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     MOVE(d);
   } else if (k == "REFRESH") {
     SHOWPANL(rt, 0);
+    Pcopy(t, 0, 1);
   } else if (k == "INPCX") {
     INPCX(d);
   } else if (k == "INGIF") {
@@ -195,6 +198,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     Pcopy(t, 0, 1);
     SIZZLE(d);
     SHOWPANL(rt, 0);
+    Pcopy(t, 0, 1);
   } else if (k == "FIELDDEF") {
     FIELDDEF(d);
   } else if (k == "SWCHDEF") {
@@ -231,6 +235,12 @@ void EDITLOOP(Designer& d) {
     if (buttons == 1 && t.pointer.y < 16 && t.pointer.x < 20 && PressBeganIn(t, -1, -1, 16, 20)) break;
     if (t.pointer.x >= 1 && t.pointer.x <= 638 && t.pointer.y >= 17 && t.pointer.y <= 30) {
       MENUBAR(t, d.command_table, 1, 1, 349, 638, 0, keyword);
+      if (keyword == "BAIL!") {
+        // The pull-down was left on the screen for its caller: the clean
+        // copy takes it off.
+        MOUSEPTR(t, 0);
+        Pcopy(t, 1, 0);
+      }
       WAITUP(t);
       // The visit ends the music; a tune the command starts plays on while
       // the user works in the work area, until the next visit.

@@ -2,6 +2,7 @@
 // brought into the panel being designed. Each asks for its file through a
 // requester until the file is found or the dialog is cancelled, shows or
 // places it, and keeps it as an element line.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
 #include "platform/basic/strings.h"
+#include "toolbox/engine_dos.h"
 #include "toolbox/filetrap.h"
 #include "toolbox/picture/gif.h"
 #include "toolbox/picture/pcx.h"
@@ -116,6 +118,28 @@ bool AskForPicture(Designer& d, const char* requester, const char* extension, st
 
 bool On(const PanelRuntime& rt, int n) { return rt.switch_states[size_t(n)] == 1; }
 
+// The 16 palette registers, read back and set through the video BIOS.
+using Palette = std::array<uint8_t, 16>;
+Palette ReadPalette(Toolbox& t) {
+  Palette p{};
+  for (int i = 0; i < 16; ++i) {
+    Regs r;
+    r.ax = 0x1007;
+    r.bx = uint16_t(i);
+    t.m.Int10(r);
+    p[size_t(i)] = r.bh();
+  }
+  return p;
+}
+void SetPalette(Toolbox& t, const Palette& p) {
+  for (int i = 0; i < 16; ++i) {
+    Regs r;
+    r.ax = 0x1000;
+    r.bx = uint16_t(i | (p[size_t(i)] << 8));
+    t.m.Int10(r);
+  }
+}
+
 }  // namespace
 
 void INPCX(Designer& d) {
@@ -165,11 +189,17 @@ void INGIF(Designer& d) {
   Gfx& g = t.m.gfx;
   std::string name, file;
   if (AskForPicture(d, "gifovlay", ".GIF", name, file)) {
-    // The decoder takes its work memory from DOS: lend it far heap meanwhile.
+    // The decoder loads the file's colours before it can meet a fault in
+    // the image: a picture that is not kept leaves the screen's own.
+    const Palette screen_palette = ReadPalette(t);
+    bool kept = false;
     auto decode = [&](int16_t xorg, int16_t yorg, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-      t.m.dos.SetMem(-70000);
-      const int16_t e = GIFVIEW(t, file, xorg, yorg, x1, y1, x2, y2, 0);
-      t.m.dos.SetMem(999999);
+      int16_t e = 0;
+      {
+        // The decoder takes its work memory from DOS: lend it far heap meanwhile.
+        engine_dos::FarHeapLoan loan(t.m, 70000);
+        e = GIFVIEW(t, file, xorg, yorg, x1, y1, x2, y2, 0);
+      }
       if (e != 0) t.m.Beep();
       return e == 0;
     };
@@ -177,8 +207,10 @@ void INGIF(Designer& d) {
     if (On(rt, 1)) {
       Hide(t);
       go_on = decode(0, kTop, kLeft, kTop, kRight, kBottom);
-      if (go_on && Keep(d, Picture(ElementKind::kGifPicture, name, kLeft, kTop, kRight, kBottom, 0, kTop, 0)))
+      if (go_on && Keep(d, Picture(ElementKind::kGifPicture, name, kLeft, kTop, kRight, kBottom, 0, kTop, 0))) {
+        kept = true;
         g.Pcopy(0, 1);
+      }
     }
     if (go_on && On(rt, 2)) {
       int16_t y1 = 0, x1 = 0, cancel = 0;
@@ -203,6 +235,7 @@ void INGIF(Designer& d) {
             moved = true;
           } else if (buttons == 1) {
             if (Keep(d, Picture(ElementKind::kGifPicture, name, x1, y1, x2, y2, xorg, yorg, 0))) {
+              kept = true;
               Hide(t);
               g.Pcopy(0, 1);
               cancel = 1;
@@ -213,12 +246,12 @@ void INGIF(Designer& d) {
         }
       }
     }
+    if (!kept) SetPalette(t, screen_palette);
   }
   EmptyRequester(rt, 14, 14, 8);
   t.m.dos.files.CloseAll();
   Hide(t);
   g.Pcopy(1, 0);
-  t.m.dos.SetMem(999999);
 }
 
 void INICO(Designer& d) {

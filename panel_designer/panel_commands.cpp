@@ -144,6 +144,7 @@ void OPEN(Designer& d) {
         t.m.gfx.Pcopy(1, 0);
         SMLPANEL(t, kWorkBoxTop, kWorkBoxLeft, kWorkBoxBottom, kWorkBoxRight, 8, 7, 0);
         SHOWPANL(rt, 0);
+        t.m.gfx.Pcopy(0, 1);  // the clean copy is the opened panel now
       }
       if (found != Found::kMissing) break;
       FILENFND(rt);

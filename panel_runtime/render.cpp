@@ -7,6 +7,7 @@
 
 #include "panel_runtime/definitions.h"
 #include "toolbox/buttons.h"
+#include "toolbox/engine_dos.h"
 #include "toolbox/fill.h"
 #include "toolbox/picture/gif.h"
 #include "toolbox/menubar.h"
@@ -72,9 +73,8 @@ void Picture(PanelRuntime& rt, const Element& e) {
     name += ".GIF";
     name += '\0';
     // The decoder takes its buffers from DOS: lend it far heap meanwhile.
-    t.m.dos.SetMem(-70000);
+    engine_dos::FarHeapLoan loan(t.m, 70000);
     GIFVIEW(t, name, ox, oy, x1, y1, x2, y2, 0);  // 0: load the picture's palette
-    t.m.dos.SetMem(999999);
   }
 }
 

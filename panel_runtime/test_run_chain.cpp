@@ -204,6 +204,10 @@ void TestRun::Chain(const FunctionRecord* r) {
 
   const std::string target = RTRIM(chain_target_);
   if (!PanelFileExists(target)) {
+    // The notice comes over the panel on the screen, which page 1 may not
+    // hold after a chain; the run ends with it, so page 1 is free.
+    MOUSEPTR(t_, 0);
+    g.Pcopy(0, 1);
     EmptyRequester(rt_, 9, 34, 6);
     FILENFND(rt_);
     EmptyRequester(rt_, 9, 34, 6);

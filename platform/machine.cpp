@@ -123,6 +123,8 @@ void Machine::Int10(Regs& r) {
       break;
     case 0x10:
       if (r.al() == 0x00) video.SetPaletteRegister(r.bl() & 15, r.bh());
+      // Read one palette register (the VGA's 07h): BH its value.
+      if (r.al() == 0x07) r.bx = uint16_t((video.PaletteRegister(r.bl() & 15) << 8) | r.bl());
       break;
     case 0x11:
       // ROM 8x8 set for graphics text: the interrupt 43h vector points at it.

@@ -36,6 +36,16 @@ uint16_t LargestFree(Machine& m) { return m.dos.LargestFreeBlock(); }
 
 void ReleaseFarHeap(Machine& m, uint32_t bytes) { m.dos.SetMem(-int32_t(std::min<uint32_t>(bytes, 0x7FFFFFFF))); }
 
+FarHeapLoan::FarHeapLoan(Machine& m, uint32_t bytes) : m_(m) {
+  // SETMEM answers the far heap's size; DOS may take less than asked.
+  const uint32_t before = m_.dos.SetMem(0);
+  lent_ = before - m_.dos.SetMem(-int32_t(std::min<uint32_t>(bytes, 0x7FFFFFFF)));
+}
+
+FarHeapLoan::~FarHeapLoan() {
+  if (lent_ > 0) m_.dos.SetMem(int32_t(lent_));
+}
+
 uint16_t CurrentProcess(Machine&) { return Dos::kPspSegment; }
 
 CriticalGuard::CriticalGuard(Machine& m) : m_(m) {

@@ -35,6 +35,23 @@ uint16_t Resize(Machine& m, uint16_t segment, uint16_t paragraphs);
 uint16_t LargestFree(Machine& m);
 // The program's memory manager: far-heap bytes given back to DOS.
 void ReleaseFarHeap(Machine& m, uint32_t bytes);
+
+// The programs' side of an engine that takes its work memory from DOS:
+// `bytes` of the far heap go to DOS while the loan lives, and exactly what
+// went comes back when it ends. Taking back "as much as it can" would also
+// take what DOS had free before (the menu bar's save blocks, the module a
+// tune is loaded into), which the next of those would then miss.
+class FarHeapLoan {
+ public:
+  FarHeapLoan(Machine& m, uint32_t bytes);
+  ~FarHeapLoan();
+  FarHeapLoan(const FarHeapLoan&) = delete;
+  FarHeapLoan& operator=(const FarHeapLoan&) = delete;
+
+ private:
+  Machine& m_;
+  uint32_t lent_ = 0;
+};
 // Function 51h: the running program's PSP segment.
 uint16_t CurrentProcess(Machine& m);
 

@@ -289,7 +289,6 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
   text_ = RTRIM(text_);
   SetUp();
   Leave leave = Leave::kStay;
-  bool pointer_exit = false;  // leaves at once: the cursor stays as it is
   while (leave == Leave::kStay) {
     ShowPointer();
     std::string key = t_.m.Inkey();
@@ -304,10 +303,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
     MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
     if (form_.pointer_exits) {
       leave = PointerExit(exit_code);
-      if (leave != Leave::kStay) {
-        pointer_exit = true;
-        break;
-      }
+      if (leave != Leave::kStay) break;
     }
     if (form_.idle_sparkle) {
       const bool moved = t_.pointer.x != was_x || t_.pointer.y != was_y;
@@ -339,7 +335,9 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
     EraseCursor();
     leave = ActOnKey(key, esc, exit_code, function_key);
   }
-  if (!pointer_exit) EraseCursor();
+  // Every way out takes the cursor along, a pointer exit too: left on the
+  // screen it would pass into the clean copy of the next page copy.
+  EraseCursor();
   if (leave == Leave::kProcessed) {
     const FieldOptionsResult r = ApplyFieldOptions(options, w_, text_);
     error = r.error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/demo/demo_rig.h"
 
@@ -71,6 +72,16 @@ TEST_F(CodePages, MenuBarPageEndsOnlyThroughItsExitItem) {
       << "the sample bar in place of the main one";
   EXPECT_EQ(test::FirstDifference(still, bar, {50, 146, 340, 159}), "") << "a key, a click, another item: still there";
   EXPECT_EQ(MainScreenDifference(), "") << "the main bar again after Exit to Demo Menu";
+}
+
+// On the sample bar too, a pull-down left for the close box within its
+// settle time goes, and the sample bar stays.
+TEST_F(CodePages, MenuBarPagesPullDownLeftForTheCloseBoxGoes) {
+  Run(Choose(kGraphics, 5) + kAway);
+  const std::vector<uint8_t> page = WithoutClock(test::Capture(run_.machine->video));
+  Run(Choose(kGraphics, 5) + kAway + "move 80 152\nwait 3\ndown L\nwait 5\nmove 60 138\nwait 5\nup L\nwait 10\n" +
+      kAway);
+  EXPECT_EQ(test::FirstDifference(WithoutClock(test::Capture(run_.machine->video)), page), "");
 }
 
 TEST_F(CodePages, CapturePageOverpaintsAndRestoresUntilAKey) {

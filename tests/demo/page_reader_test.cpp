@@ -107,6 +107,17 @@ TEST_F(PageReader, AGifPictureIsDecodedIntoItsWindowAtItsOrigin) {
   EXPECT_EQ(Px(206, 102), 9) << "the window cuts the picture";
 }
 
+// The far heap lent to the decoder comes back, and no more: DOS keeps what
+// it had free before (the music's module, the menu bar's save blocks).
+TEST_F(PageReader, AGifLeavesDosTheMemoryItHad) {
+  Install(QVX_TOOLBOX_TEST_DATA, "pic13x7.gif");
+  rig_.m().dos.SetMem(-20000);
+  const uint16_t free_before = rig_.m().dos.LargestFreeBlock();
+  ASSERT_GT(free_before, 0);
+  ASSERT_TRUE(Show({Line(ElementKind::kGifPicture, {200, 100, 205, 103, 200, 100, 0}, "PIC13X7")}));
+  EXPECT_EQ(rig_.m().dos.LargestFreeBlock(), free_before);
+}
+
 TEST_F(PageReader, DefinitionLinesAreDrawnAsPictures) {
   Install(QVX_SUITE_DATA_DIR, "TARSMAIL.ICO");
   const std::string field = "50" + NameField("NAME", 15) + "01" + "10" + "100" + "050" + std::string(20, ' ') + "00" +

@@ -78,6 +78,15 @@ TEST_F(Tarstour, TheClockShowsAgainAfterThePointerCrossesTheBar) {
   EXPECT_EQ(clock(500, 150), 8);
 }
 
+// A pull-down that the pointer left for the main window's close box within
+// its settle time is taken off with the clean copy of the main screen.
+TEST_F(Tarstour, APullDownLeftForTheCloseBoxGoes) {
+  const RunResult& r = Run("move " + std::to_string(kAbout) + " 152\nwait 3\ndown L\nwait 5\nmove 60 138\nwait 5\n"
+                           "up L\nwait 10\n" + kAway);
+  EXPECT_EQ(LastLine(r.exit), "exit script") << "a release there does not end the program";
+  EXPECT_EQ(MainScreenDifference(), "");
+}
+
 TEST_F(Tarstour, CloseBoxTakesTheLeftButtonAloneInsideItsBounds) {
   struct Case {
     const char* label;

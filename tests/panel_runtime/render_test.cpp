@@ -308,5 +308,19 @@ TEST(Showpanl, PictureElementsCallTheirEngines) {
   }
 }
 
+// The far heap lent to the decoder comes back, and no more: DOS keeps what
+// it had free before for the menu bar's save blocks and the player.
+TEST(Showpanl, AGifElementLeavesDosTheMemoryItHad) {
+  RuntimeRig r;
+  r.Write("P203X61.GIF", test::ReadFile(std::string(QVX_TOOLBOX_TEST_DATA) + "/p203x61.gif"));
+  r.m().dos.SetMem(-20000);
+  const uint16_t free_before = r.m().dos.LargestFreeBlock();
+  ASSERT_GT(free_before, 0);
+  r.Elements({"10" "P203X61 " "020" "050" "300" "120" "0010" "0040" "0"});
+  SHOWPANL(r.rt(), 0);
+  EXPECT_NE(r.Px(30, 60), 8) << "the picture was drawn";
+  EXPECT_EQ(r.m().dos.LargestFreeBlock(), free_before);
+}
+
 }  // namespace
 }  // namespace qvx

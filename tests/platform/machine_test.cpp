@@ -45,5 +45,26 @@ TEST(Machine, RomFontCallPointsVector43AtThe8x8Table) {
   EXPECT_EQ(m.memory.VectorOffset(0x43), rom::kFont8x8Offset);
 }
 
+// Function 10h: 00h sets one palette register, 07h reads one back into BH
+// and keeps BL.
+TEST(Machine, PaletteRegistersAreSetAndReadBackThroughTheVideoBios) {
+  test::MachineRig rig;
+  Machine& m = rig.m();
+  Regs r;
+  r.ax = 0x1000;
+  r.bx = uint16_t(5 | (0x3F << 8));
+  m.Int10(r);
+  r = Regs{};
+  r.ax = 0x1007;
+  r.bx = 5;
+  m.Int10(r);
+  EXPECT_EQ(r.bh(), 0x3F);
+  EXPECT_EQ(r.bl(), 5);
+  r.ax = 0x1007;
+  r.bx = 6;
+  m.Int10(r);
+  EXPECT_EQ(r.bh(), kDefaultEgaPalette[6]) << "the others as they were";
+}
+
 }  // namespace
 }  // namespace qvx

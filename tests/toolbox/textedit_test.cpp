@@ -218,19 +218,18 @@ TEST(ToolboxTextEdit, PointerExits) {
   }
 }
 
-TEST(ToolboxTextEdit, PointerExitLeavesTheCursorAsItIs) {
-  // A typed character shows the cursor at once; a pointer exit leaves at
-  // once, without erasing it; Enter erases it.
+TEST(ToolboxTextEdit, EveryWayOutErasesTheCursor) {
+  // A typed character shows the cursor at once; whichever way the field is
+  // left, the cursor goes with it, a pointer exit included.
   struct Case {
     const char* label;
     std::string leave;
-    uint8_t cursor_colour;
-  } cases[] = {{"pointer exit", "move 300 20", 7}, {"enter", "key ENTER", 0}};
+  } cases[] = {{"pointer exit", "move 300 20"}, {"enter", "key ENTER"}, {"esc", "key ESC"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig r(Variant::kPanelEditor, "move 300 200\ntype a\nwait 2\n" + c.leave + "\nwait 5\nkey ENTER\n");
     RunField(r, "", 8, "", "", 17);
-    EXPECT_EQ(r.Px(kX + 8 + 2, kY + 4), c.cursor_colour);  // the cursor cell after one character
+    EXPECT_EQ(r.Px(kX + 8 + 2, kY + 4), 0);  // the cursor cell after one character
   }
 }
 
