@@ -12,6 +12,7 @@
 #include "platform/dbkit/dbf.h"
 #include "platform/dbkit/dbx.h"
 #include "tests/panel_runtime/runtime_rig.h"
+#include "tests/support/file_size_limit.h"
 
 namespace qvx {
 namespace {
@@ -214,6 +215,37 @@ TEST_F(DbAccess, UpdateFindsTheRecordByItsKeyField) {
   EXPECT_EQ(op, 0);
   EXPECT_EQ(Call(6), Pad("York", 8) + Pad("Adams", 10));
   EXPECT_EQ(Call(4), "");  // one record, not two
+  Call(11);
+}
+
+// An insert that finds no room says so and stores nothing: made again once
+// there is room, the record is there once.
+TEST_F(DbAccess, InsertWithoutRoomStoresNothing) {
+  ASSERT_EQ(Call(10), "");
+  for (int i = 0; i < 30; ++i) {
+    int16_t op = 1;
+    Call(op, Member("M" + std::to_string(i), "Leeds"));
+    ASSERT_EQ(op, 0);
+  }
+  const std::string dbf = test::ReadFile(rig_.Path("CLUB.DBF")), dbx = test::ReadFile(rig_.Path("CLUB.DBX"));
+  const std::string late = Member("Zed", "York");
+  {
+    test::FileSizeLimit full(dbf.size());
+    int16_t op = 1;
+    Call(op, late);
+    EXPECT_EQ(op, kit_status::kDiskFull);
+    EXPECT_TRUE(test::ReadFile(rig_.Path("CLUB.DBF")) == dbf);
+    EXPECT_TRUE(test::ReadFile(rig_.Path("CLUB.DBX")) == dbx);
+  }
+  int16_t op = 1;
+  Call(op, late);
+  EXPECT_EQ(op, 0);
+  Call(11);
+  ASSERT_EQ(Call(10), "");
+  int copies = 0, records = 0;
+  for (std::string r = Call(6); !r.empty(); r = Call(4), ++records) copies += r == late;
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(records, 31);
   Call(11);
 }
 
