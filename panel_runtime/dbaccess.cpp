@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "panel_runtime/definition_records.h"
@@ -50,6 +51,14 @@ struct KeyField {
   int position = 2;
 };
 
+// The record buffer's 1,024 bytes, or more for a longer record: the delete
+// flag and the fields, as far as the room goes.
+uint16_t RecordBytes(const std::vector<Column>& columns) {
+  size_t bytes = 1;
+  for (const Column& c : columns) bytes += size_t(std::max(c.width, 0));
+  return uint16_t(std::clamp<size_t>(bytes, db_buffer::kRecordBytes, db_buffer::kRecordRoom));
+}
+
 KeyField FindKey(const std::vector<Column>& columns) {
   KeyField k;
   int position = 2;
@@ -67,25 +76,38 @@ KeyField FindKey(const std::vector<Column>& columns) {
 
 uint32_t Address(FarPtr p, uint16_t at = 0) { return Linear(p.segment, uint16_t(p.offset + at)); }
 
+// A buffer's bytes, never past the end of its segment (ours all end before it).
+std::span<uint8_t> Bytes(Memory& mem, FarPtr p, uint16_t length) {
+  return mem.Window(Address(p), std::min<uint32_t>(length, 0x10000u - p.offset));
+}
+
 void Fill(Memory& mem, FarPtr p, uint8_t value, uint16_t length) {
-  for (uint16_t i = 0; i < length; ++i) mem.Write8(Address(p, i), value);
+  const std::span<uint8_t> b = Bytes(mem, p, length);
+  std::fill(b.begin(), b.end(), value);
 }
 
 // `text` cut to `room` bytes, the rest of the room filled with `pad`.
 void Put(Memory& mem, FarPtr p, const std::string& text, uint16_t room, uint8_t pad) {
-  for (uint16_t i = 0; i < room; ++i) mem.Write8(Address(p, i), i < text.size() ? uint8_t(text[i]) : pad);
+  const std::span<uint8_t> b = Bytes(mem, p, room);
+  const size_t n = std::min(text.size(), b.size());
+  std::copy_n(text.begin(), n, b.begin());
+  std::fill(b.begin() + long(n), b.end(), pad);
 }
 
-std::string Get(const Memory& mem, FarPtr p, uint16_t length) {
-  std::string s(length, ' ');
-  for (uint16_t i = 0; i < length; ++i) s[i] = char(mem.Read8(Address(p, i)));
-  return s;
+std::string Get(Memory& mem, FarPtr p, uint16_t length) {
+  const std::span<uint8_t> b = Bytes(mem, p, length);
+  return std::string(b.begin(), b.end());
 }
 
 class Door {
  public:
   explicit Door(PanelRuntime& rt)
-      : rt_(rt), mem_(rt.tb.m.memory), kit_(rt.tb.m.dbkit), columns_(RecordColumns(rt)), key_(FindKey(columns_)) {}
+      : rt_(rt),
+        mem_(rt.tb.m.memory),
+        kit_(rt.tb.m.dbkit),
+        columns_(RecordColumns(rt)),
+        key_(FindKey(columns_)),
+        record_bytes_(RecordBytes(columns_)) {}
 
   void Run(int16_t& op, std::string& record, const std::string& base);
 
@@ -114,13 +136,16 @@ class Door {
     return Access(function);
   }
 
+  // A record goes in and comes out as long as it is, not cut at 1,024
+  // bytes; the kit takes as many bytes as the data file's records have, so
+  // the rest of the room is blank: nothing of the last record read stays.
   std::string RecordOut() const {
-    return MID(Get(mem_, db_buffer::kRecord, db_buffer::kRecordBytes), 2, rt_.record_length);
+    return MID(Get(mem_, db_buffer::kRecord, record_bytes_), 2, rt_.record_length);
   }
   void RecordIn(const std::string& record) {
-    Put(mem_, db_buffer::kRecord, " " + record, db_buffer::kRecordBytes, ' ');
+    Put(mem_, db_buffer::kRecord, " " + record, db_buffer::kRecordRoom, ' ');
   }
-  void BlankRecordBuffer() { Fill(mem_, db_buffer::kRecord, ' ', db_buffer::kRecordBytes); }
+  void BlankRecordBuffer() { Fill(mem_, db_buffer::kRecord, ' ', db_buffer::kRecordRoom); }
   // The key value cut to the key's width or filled up with blanks, and the
   // key buffer from it: the value, three zero bytes, blanks.
   void KeyFromArgument(std::string& record) {
@@ -130,7 +155,7 @@ class Door {
   }
   // The key buffer from the record buffer's key field, zero bytes after it.
   void KeyFromRecordBuffer() {
-    const std::string buffer = Get(mem_, db_buffer::kRecord, db_buffer::kRecordBytes);
+    const std::string buffer = Get(mem_, db_buffer::kRecord, record_bytes_);
     Put(mem_, db_buffer::kKey, MID(buffer, key_.position, key_.width), db_buffer::kKeyBytes, 0);
   }
 
@@ -147,6 +172,7 @@ class Door {
   DbKit& kit_;
   std::vector<Column> columns_;
   KeyField key_;
+  uint16_t record_bytes_;  // the record buffer as the panel's records fill it
   uint32_t number_ = 0;
 };
 

@@ -22,7 +22,8 @@ namespace qvx {
 
 // The work buffers, in the program's data segment (below the PSP, so that
 // no SETMEM takes them). The record buffer has room for the longest record
-// dBASE III allows, which the kit may write whatever the record length says.
+// dBASE III allows, which the kit reads and writes whatever the record
+// length says: a record longer than 1,023 characters uses that room.
 namespace db_buffer {
 constexpr uint16_t kSegment = 0x0C00;
 constexpr FarPtr kDataName{kSegment, 0x0000};       // 64 bytes
@@ -30,11 +31,12 @@ constexpr FarPtr kIndexName{kSegment, 0x0040};      // 64 bytes
 constexpr FarPtr kKeyExpression{kSegment, 0x0080};  // 104 bytes
 constexpr FarPtr kKey{kSegment, 0x0100};            // 64 bytes
 constexpr FarPtr kDescriptors{kSegment, 0x0140};    // 120 x 32 bytes
-constexpr FarPtr kRecord{kSegment, 0x1100};         // 1,024 bytes used, 4,001 room
+constexpr FarPtr kRecord{kSegment, 0x1100};         // 1,024 bytes at least, 4,001 room
 constexpr uint16_t kNameBytes = 64;
 constexpr uint16_t kKeyBytes = 64;
 constexpr uint16_t kDescriptorCount = 120;
 constexpr uint16_t kRecordBytes = 1024;
+constexpr uint16_t kRecordRoom = 4001;  // the delete flag and dBASE III's longest record
 }  // namespace db_buffer
 
 // The base name's longest form: with ".DBF" and the zero byte it fills the

@@ -141,7 +141,9 @@ uint16_t DataFile::Load() {
   if (header_length < head.size() || header_length > length) return kit_status::kDamagedData;
   std::vector<uint8_t> bytes(header_length);
   if (uint16_t e = file_.Read(0, bytes)) return e;
-  return ParseDbfHeader(bytes, length, layout_);
+  if (uint16_t e = ParseDbfHeader(bytes, length, layout_)) return e;
+  Committed();
+  return 0;
 }
 
 uint16_t DataFile::ReadRecord(uint32_t number, std::span<uint8_t> out) {
@@ -191,6 +193,29 @@ uint16_t DataFile::Flush(const DbfDate& today) {
   layout_.date = today;
   header_dirty_ = false;
   return 0;
+}
+
+void DataFile::Mark() {
+  mark_ = {layout_.count, header_dirty_};
+  file_.Mark();
+}
+
+void DataFile::Restore() {
+  file_.Restore();
+  layout_.count = mark_.count;
+  header_dirty_ = mark_.header_dirty;
+}
+
+void DataFile::Revert() {
+  file_.Forget();
+  layout_.count = committed_.count;
+  layout_.date = committed_.date;
+  header_dirty_ = false;
+}
+
+void DataFile::Unsure() {
+  file_.Unsure();
+  header_dirty_ = true;
 }
 
 }  // namespace qvx

@@ -88,11 +88,31 @@ class DataFile {
   uint16_t Flush(const DbfDate& today);
   bool Dirty() const { return file_.Dirty() || header_dirty_; }
 
+  // One record function's changes, taken back by Restore (kit_file.h).
+  void Mark();
+  void Keep() { file_.Keep(); }
+  void Restore();
+  // After a commit (dbkit.cpp): it went through; it was undone on the disk,
+  // so the file is as the last commit left it; or it may be half on the
+  // disk, so everything goes out again.
+  void Committed() { committed_ = {layout_.count, layout_.date}; }
+  void Revert();
+  void Unsure();
+
  private:
+  struct Counted {
+    uint32_t count = 0;
+    DbfDate date;
+  };
   KitFile file_;
   bool writable_ = false;
   bool header_dirty_ = false;
   DbfLayout layout_;
+  Counted committed_;
+  struct {
+    uint32_t count = 0;
+    bool header_dirty = false;
+  } mark_;
 };
 
 }  // namespace qvx

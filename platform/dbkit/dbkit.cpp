@@ -24,24 +24,40 @@ constexpr size_t kKey = 14;
 constexpr size_t kAccessEnd = 18;
 }  // namespace pack_at
 
+// A record function's changes to the two files: taken back unless kept.
+class Change {
+ public:
+  Change(DataFile& data, IndexFile& index) : data_(data), index_(index) {
+    data_.Mark();
+    index_.Mark();
+  }
+  ~Change() {
+    if (kept_) return;
+    index_.Restore();
+    data_.Restore();
+  }
+  Change(const Change&) = delete;
+  Change& operator=(const Change&) = delete;
+  void Keep() {
+    kept_ = true;
+    data_.Keep();
+    index_.Keep();
+  }
+
+ private:
+  DataFile& data_;
+  IndexFile& index_;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 DbKit::DbKit(Dos& dos) : dos_(dos) {}
 
 DbKit::~DbKit() {
   // Whatever is still open reaches the disk, each data file before its indexes.
-  for (size_t h = 0; h < index_.size(); ++h)
-    if (index_[h]) {
-      FlushPair(*index_[h]);
-      dos_.Close(uint16_t(h));
-      index_[h].reset();
-    }
   for (size_t h = 0; h < data_.size(); ++h)
-    if (data_[h]) {
-      WriteData(uint16_t(h));
-      dos_.Close(uint16_t(h));
-      data_[h].reset();
-    }
+    if (data_[h]) CloseGroup(uint16_t(h));
 }
 
 int DbKit::open_files() const {
@@ -140,28 +156,68 @@ bool DbKit::ReadString(CallPack& pack, size_t at, size_t limit, std::string& out
   return true;
 }
 
-uint16_t DbKit::WriteData(uint16_t data_handle) {
+uint16_t DbKit::Commit(uint16_t data_handle) {
   DataFile* data = Data(data_handle);
   if (!data) return kit_status::kBadHandle;
-  if (!data->Dirty()) return 0;
+  std::array<IndexFile*, kMaxFiles> changed{};
+  size_t count = 0;
   for (const auto& index : index_)
-    if (index && index->data_handle() == data_handle && index->Dirty())
-      if (uint16_t e = index->MarkChanging()) return e;
-  return data->Flush(Today());
+    if (index && index->data_handle() == data_handle && index->Dirty()) changed[count++] = index.get();
+  const std::span<IndexFile*> indexes(changed.data(), count);
+  if (!data->Dirty() && indexes.empty()) return 0;
+
+  DiskJournal journal;
+  data->file().Begin(journal);
+  for (IndexFile* index : indexes) index->file().Begin(journal);
+  uint16_t e = 0;
+  for (IndexFile* index : indexes)
+    if (!e) e = index->MarkChanging();
+  if (!e) e = data->Flush(Today());
+  for (IndexFile* index : indexes)
+    if (!e) e = index->Flush();
+  const bool undone = e && journal.Undo() == 0;
+  data->file().End(e == 0);
+  for (IndexFile* index : indexes) index->file().End(e == 0);
+  if (!e) {
+    data->Committed();
+    for (IndexFile* index : indexes) index->Committed();
+  } else if (undone) {
+    data->Revert();
+    for (IndexFile* index : indexes) index->Revert();
+  } else {
+    // The disk took neither the change nor its undoing: the change stays
+    // for the next flush, and an index left marked is built again at its
+    // next open.
+    data->Unsure();
+    for (IndexFile* index : indexes) index->Unsure();
+  }
+  return e;
 }
 
-uint16_t DbKit::FlushPair(IndexFile& index) {
-  if (Data(index.data_handle()))
-    if (uint16_t e = WriteData(index.data_handle())) return e;
-  return index.Flush();
+uint16_t DbKit::CloseGroup(uint16_t data_handle) {
+  const uint16_t status = Commit(data_handle);
+  // An index cannot outlive its data file.
+  for (size_t h = 0; h < index_.size(); ++h)
+    if (index_[h] && index_[h]->data_handle() == data_handle) {
+      dos_.Close(uint16_t(h));
+      index_[h].reset();
+    }
+  dos_.Close(data_handle);
+  data_[data_handle].reset();
+  return status;
 }
 
-void DbKit::Settle(IndexFile& index) {
+uint16_t DbKit::Settle(IndexFile& index) {
   DataFile* data = Data(index.data_handle());
-  if (!index.file().OverBudget() && !(data && data->file().OverBudget())) return;
-  if (FlushPair(index) != 0) return;  // the blocks stay until a flush succeeds
+  auto over = [&] { return index.file().OverBudget() || (data && data->file().OverBudget()); };
+  if (!over()) return 0;
   index.file().DropClean();
   if (data) data->file().DropClean();
+  if (!over()) return 0;
+  if (uint16_t e = Commit(index.data_handle())) return e;
+  index.file().DropClean();
+  if (data) data->file().DropClean();
+  return 0;
 }
 
 uint16_t DbKit::Target(CallPack& pack, bool writing, IndexFile*& index, DataFile*& data) {
@@ -260,23 +316,12 @@ uint16_t DbKit::CloseData(CallPack& pack) {
   if (!pack.Fits(6)) return kit_status::kPackTooShort;
   const uint16_t handle = pack.Word(pack_at::kHandle);
   if (!Data(handle)) return kit_status::kBadHandle;
-  uint16_t status = WriteData(handle);
-  // An index cannot outlive its data file: it is written after it and closed.
-  for (size_t h = 0; h < index_.size(); ++h)
-    if (index_[h] && index_[h]->data_handle() == handle) {
-      const uint16_t e = status ? status : index_[h]->Flush();
-      if (!status) status = e;
-      dos_.Close(uint16_t(h));
-      index_[h].reset();
-    }
-  dos_.Close(handle);
-  data_[handle].reset();
-  return status;
+  return CloseGroup(handle);
 }
 
 uint16_t DbKit::FlushData(CallPack& pack) {
   if (!pack.Fits(6)) return kit_status::kPackTooShort;
-  return WriteData(pack.Word(pack_at::kHandle));
+  return Commit(pack.Word(pack_at::kHandle));
 }
 
 // ---------------------------------------------------------------- index files
@@ -311,7 +356,7 @@ uint16_t DbKit::CreateIndex(CallPack& pack) {
   if (uint16_t e = Absent(name)) return e;
   uint16_t handle = 0;
   // The records the new index names must be on the disk before it.
-  if (uint16_t e = WriteData(data_handle)) return e;
+  if (uint16_t e = Commit(data_handle)) return e;
   if (uint16_t e = dos_.Create(name, 0, handle)) return e;
   uint16_t e = 0;
   {
@@ -348,7 +393,7 @@ uint16_t DbKit::CloseIndex(CallPack& pack) {
   const uint16_t handle = pack.Word(pack_at::kHandle);
   IndexFile* index = Index(handle);
   if (!index) return kit_status::kBadHandle;
-  const uint16_t status = FlushPair(*index);
+  const uint16_t status = Commit(index->data_handle());
   dos_.Close(handle);
   index_[handle].reset();
   return status;
@@ -357,7 +402,7 @@ uint16_t DbKit::CloseIndex(CallPack& pack) {
 uint16_t DbKit::FlushIndex(CallPack& pack) {
   if (!pack.Fits(6)) return kit_status::kPackTooShort;
   IndexFile* index = Index(pack.Word(pack_at::kHandle));
-  return index ? FlushPair(*index) : kit_status::kBadHandle;
+  return index ? Commit(index->data_handle()) : kit_status::kBadHandle;
 }
 
 // ---------------------------------------------------------------- records and keys
@@ -385,8 +430,8 @@ uint16_t DbKit::Read(CallPack& pack, uint16_t function) {
   }
   if (status) return status;
   const uint16_t delivered = Deliver(pack, *index, *data, e);
-  Settle(*index);
-  return delivered;
+  const uint16_t settled = Settle(*index);
+  return delivered ? delivered : settled;
 }
 
 uint16_t DbKit::Insert(CallPack& pack) {
@@ -405,18 +450,16 @@ uint16_t DbKit::Insert(CallPack& pack) {
     if (s == 0) return kit_status::kKeyExists;
     if (s != kit_status::kKeyNotFound) return s;
   }
+  Change change(*data, *index);
   uint32_t number = 0;
   if (uint16_t e = data->Append(record, number)) return e;
   DbxEntry added;
-  if (uint16_t e = index->Insert(value.data(), number, added)) {
-    data->SetDeleted(number, true);  // a record without its key is no record
-    return e;
-  }
+  if (uint16_t e = index->Insert(value.data(), number, added)) return e;  // a record without its key is no record
+  change.Keep();
   std::span<uint8_t> key = Buffer(pack, pack_at::kKey, size_t(index->width()) + 1);
   for (size_t i = 0; i < key.size(); ++i) key[i] = i < size_t(index->width()) ? value[i] : 0;
   pack.SetLong(pack_at::kRecordNumber, number);
-  Settle(*index);
-  return 0;
+  return Settle(*index);
 }
 
 uint16_t DbKit::Update(CallPack& pack) {
@@ -436,7 +479,12 @@ uint16_t DbKit::Update(CallPack& pack) {
   index->ValueOf(old, old_value.data());
   const size_t width = size_t(index->width());
   DbxEntry kept;
-  const bool had = old[0] != '*' && index->FindRecord(old_value.data(), number, kept) == 0;
+  bool had = false;
+  if (old[0] != '*') {
+    const uint16_t found = index->FindRecord(old_value.data(), number, kept);
+    if (found != 0 && found != kit_status::kKeyNotFound) return found;  // a damaged index
+    had = found == 0;
+  }
   const bool same = had && std::equal(value.begin(), value.begin() + long(width), old_value.begin());
   if (!same && (index->header().flags & DbxHeader::kUnique)) {
     DbxEntry there;
@@ -444,6 +492,7 @@ uint16_t DbKit::Update(CallPack& pack) {
     if (s == 0 && there.record != number) return kit_status::kKeyExists;
     if (s != 0 && s != kit_status::kKeyNotFound) return s;
   }
+  Change change(*data, *index);
   if (uint16_t e = data->Rewrite(number, record)) return e;
   if (same) {
     index->Position(kept);
@@ -453,10 +502,10 @@ uint16_t DbKit::Update(CallPack& pack) {
       if (uint16_t e = index->Remove(old_value.data(), number, gone)) return e;
     if (uint16_t e = index->Insert(value.data(), number, added)) return e;
   }
+  change.Keep();
   std::span<uint8_t> key = Buffer(pack, pack_at::kKey, width + 1);
   for (size_t i = 0; i < key.size(); ++i) key[i] = i < width ? value[i] : 0;
-  Settle(*index);
-  return 0;
+  return Settle(*index);
 }
 
 uint16_t DbKit::DeleteKey(CallPack& pack) {
@@ -467,15 +516,16 @@ uint16_t DbKit::DeleteKey(CallPack& pack) {
   std::fill(value.begin(), value.end(), ' ');
   const std::span<uint8_t> key = Buffer(pack, pack_at::kKey, size_t(index->width()));
   std::copy(key.begin(), key.end(), value.begin());
+  Change change(*data, *index);
   DbxEntry gone;
   if (uint16_t e = index->Remove(value.data(), pack.Long(pack_at::kRecordNumber), gone)) return e;
   // The record stays in the data file, marked deleted as dBASE marks it, so
   // that the file and an index built anew from it agree.
   if (gone.record >= 1 && gone.record <= data->count())
     if (uint16_t e = data->SetDeleted(gone.record, true)) return e;
+  change.Keep();
   pack.SetLong(pack_at::kRecordNumber, gone.record);
-  Settle(*index);
-  return 0;
+  return Settle(*index);
 }
 
 uint16_t DbKit::DriveRemote(CallPack& pack) {

@@ -26,7 +26,9 @@
 // flag first) and the key buffer as the key's value and a zero byte.
 // Changes stay in the kit until a flush or a close writes them: a data file
 // before any index over it, so an index never names a record the disk
-// lacks. README.md gives the formats and the statuses.
+// lacks. A record function that fails changes nothing, and a flush that
+// fails leaves both files as the last flush did. README.md gives the
+// formats and the statuses.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -88,13 +90,16 @@ class DbKit {
   uint16_t Absent(const std::string& name);
   DataFile* Data(uint16_t handle);
   IndexFile* Index(uint16_t handle);
-  // A data file's changes; every changed index over it is marked on the
-  // disk as changing first.
-  uint16_t WriteData(uint16_t data_handle);
-  // The index's data file, then the index.
-  uint16_t FlushPair(IndexFile& index);
-  // After a record function: a cache over its budget goes to the disk.
-  void Settle(IndexFile& index);
+  // A data file's changes and those of every index over it go to the disk
+  // as one: each changed index marked as changing, the data file, then the
+  // indexes. When a write fails, the disk is put back as it was and the
+  // kit forgets the changes, so that the failure is the whole answer.
+  uint16_t Commit(uint16_t data_handle);
+  // Commits, then closes the data file and every index over it.
+  uint16_t CloseGroup(uint16_t data_handle);
+  // After a record function: a cache over its budget drops its clean
+  // blocks, and goes to the disk when that is not enough.
+  uint16_t Settle(IndexFile& index);
   // A zero-ended string at a far address of the pack, at most `limit` bytes.
   bool ReadString(CallPack& pack, size_t at, size_t limit, std::string& out) const;
   std::span<uint8_t> Buffer(CallPack& pack, size_t at, size_t length);

@@ -463,7 +463,9 @@ uint16_t IndexFile::Load(DataFile& data) {
   if (!field || field->length + 2 != header_.key_length) return kit_status::kDamagedIndex;
   key_offset_ = field->offset;
   cursor_ = Cursor::kNone;
-  if (header_.state != 0) return Rebuild(data);  // the last change never finished
+  if (header_.state != 0)  // the last change never finished
+    if (uint16_t e = Rebuild(data)) return e;
+  Committed();
   return 0;
 }
 
@@ -507,6 +509,39 @@ uint16_t IndexFile::Flush() {
   header_dirty_ = false;
   marked_ = false;
   return 0;
+}
+
+void IndexFile::Mark() {
+  mark_.counts = Now();
+  mark_.header_dirty = header_dirty_;
+  mark_.cursor = cursor_;
+  mark_.cursor_slot = cursor_slot_;
+  file_.Mark();
+}
+
+void IndexFile::Restore() {
+  file_.Restore();
+  Set(mark_.counts);
+  header_dirty_ = mark_.header_dirty;
+  cursor_ = mark_.cursor;
+  cursor_slot_ = mark_.cursor_slot;
+}
+
+void IndexFile::Committed() { committed_ = Now(); }
+
+void IndexFile::Revert() {
+  file_.Forget();
+  Set(committed_);
+  header_.state = 0;
+  header_dirty_ = false;
+  marked_ = false;
+}
+
+void IndexFile::Unsure() {
+  file_.Unsure();
+  header_.state = 0;
+  header_dirty_ = true;
+  marked_ = false;  // marked again before the next commit writes a node
 }
 
 }  // namespace qvx

@@ -101,6 +101,15 @@ class IndexFile {
   uint16_t MarkChanging();
   bool Dirty() const { return file_.Dirty() || header_dirty_; }
 
+  // One record function's changes, taken back by Restore (kit_file.h).
+  void Mark();
+  void Keep() { file_.Keep(); }
+  void Restore();
+  // After a commit, as DataFile's.
+  void Committed();
+  void Revert();
+  void Unsure();
+
  private:
   struct Node {
     std::array<uint8_t, 512> b{};
@@ -159,6 +168,20 @@ class IndexFile {
   DbxHeader header_;
   bool header_dirty_ = false;
   bool marked_ = false;  // the disk holds the header marked as changing
+  // The header's counts as the last commit left them, and as they stood at
+  // the record function's start.
+  struct Counts {
+    uint32_t nodes = 1, root = 0, keys = 0;
+  };
+  Counts Now() const { return {header_.nodes, header_.root, header_.keys}; }
+  void Set(const Counts& c) { header_.nodes = c.nodes, header_.root = c.root, header_.keys = c.keys; }
+  Counts committed_;
+  struct {
+    Counts counts;
+    bool header_dirty = false;
+    Cursor cursor = Cursor::kNone;
+    std::array<uint8_t, DbxHeader::kMaxKeyLength> cursor_slot{};
+  } mark_;
   Cursor cursor_ = Cursor::kNone;
   std::array<uint8_t, DbxHeader::kMaxKeyLength> cursor_slot_{};
   // Node reads left in the current operation: a damaged tree whose links

@@ -274,7 +274,9 @@ uint16_t Dos::Transfer(bool writing, const std::function<long()>& op, long& resu
     }
     result = 0;
     if (err == EINTR) continue;
-    if (err == ENOSPC) return 0;  // a full disk writes fewer bytes, without an error
+    // A full disk writes fewer bytes, without an error; so does a file
+    // that would grow past the host's size limit.
+    if (err == ENOSPC || err == EFBIG) return 0;
     if (err == EIO || err == EROFS || err == ENXIO) {
       switch (AskCritical(code)) {
         case CriticalAction::kIgnore:

@@ -127,7 +127,8 @@ class Dos {
   uint16_t Close(uint16_t handle);
   uint16_t Read(uint16_t handle, std::span<uint8_t> buffer, uint32_t& count);
   // A zero-length write cuts the file at the current position, as DOS does.
-  // A full disk writes fewer bytes without an error.
+  // A full disk (or the host's file-size limit) writes fewer bytes without an
+  // error.
   uint16_t Write(uint16_t handle, std::span<const uint8_t> buffer, uint32_t& count);
   uint16_t Seek(uint16_t handle, SeekOrigin origin, int32_t offset, uint32_t& position);
   uint16_t FileLength(uint16_t handle, uint32_t& length);  // position kept

@@ -12,6 +12,7 @@
 #include "platform/dbkit/dbf.h"
 #include "platform/dbkit/dbx.h"
 #include "tests/panel_runtime/runtime_rig.h"
+#include "tests/support/file_size_limit.h"
 
 namespace qvx {
 namespace {
@@ -214,6 +215,71 @@ TEST_F(DbAccess, UpdateFindsTheRecordByItsKeyField) {
   EXPECT_EQ(op, 0);
   EXPECT_EQ(Call(6), Pad("York", 8) + Pad("Adams", 10));
   EXPECT_EQ(Call(4), "");  // one record, not two
+  Call(11);
+}
+
+// Records longer than 1,023 characters go in and come back whole, with
+// nothing in their tail of the record read before them.
+TEST_F(DbAccess, RecordsLongerThanOneKilobyteStayWhole) {
+  std::vector<std::string> fields;
+  for (int i = 0; i < 12; ++i) fields.push_back(FieldRecord("F" + std::to_string(i), i == 0 ? 10 : 99, i == 0));
+  Panel(fields, {});  // records of 1,099 characters
+  auto record = [](const std::string& name, char fill) { return Pad(name, 10) + std::string(11 * 99, fill); };
+  const std::string a = record("Adams", 'a'), b = record("Brown", 'b'), moved = record("Brown", 'c');
+  int16_t op = 10;
+  ASSERT_EQ(Call(op, ""), "");
+  ASSERT_EQ(op, 10);
+  op = 1;
+  Call(op, a);
+  ASSERT_EQ(op, 0);
+  EXPECT_EQ(Call(6), a);  // the record buffer holds Adams
+  op = 1;
+  Call(op, b);
+  ASSERT_EQ(op, 0);
+  EXPECT_EQ(Call(3, "Brown"), b);
+  op = 2;  // its find reads the old Brown first
+  Call(op, moved);
+  ASSERT_EQ(op, 0);
+  EXPECT_EQ(Call(3, "Brown"), moved);
+  Call(11);
+
+  const std::string dbf = test::ReadFile(rig_.Path("CLUB.DBF"));
+  DbfLayout layout;
+  ASSERT_EQ(ParseDbfHeader({reinterpret_cast<const uint8_t*>(dbf.data()), dbf.size()}, uint32_t(dbf.size()), layout),
+            0);
+  ASSERT_EQ(layout.count, 2u);
+  EXPECT_EQ(dbf.substr(layout.header_length, 1100), " " + a);
+  EXPECT_EQ(dbf.substr(layout.header_length + 1100u, 1100), " " + moved);
+}
+
+// An insert that finds no room says so and stores nothing: made again once
+// there is room, the record is there once.
+TEST_F(DbAccess, InsertWithoutRoomStoresNothing) {
+  ASSERT_EQ(Call(10), "");
+  for (int i = 0; i < 30; ++i) {
+    int16_t op = 1;
+    Call(op, Member("M" + std::to_string(i), "Leeds"));
+    ASSERT_EQ(op, 0);
+  }
+  const std::string dbf = test::ReadFile(rig_.Path("CLUB.DBF")), dbx = test::ReadFile(rig_.Path("CLUB.DBX"));
+  const std::string late = Member("Zed", "York");
+  {
+    test::FileSizeLimit full(dbf.size());
+    int16_t op = 1;
+    Call(op, late);
+    EXPECT_EQ(op, kit_status::kDiskFull);
+    EXPECT_TRUE(test::ReadFile(rig_.Path("CLUB.DBF")) == dbf);
+    EXPECT_TRUE(test::ReadFile(rig_.Path("CLUB.DBX")) == dbx);
+  }
+  int16_t op = 1;
+  Call(op, late);
+  EXPECT_EQ(op, 0);
+  Call(11);
+  ASSERT_EQ(Call(10), "");
+  int copies = 0, records = 0;
+  for (std::string r = Call(6); !r.empty(); r = Call(4), ++records) copies += r == late;
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(records, 31);
   Call(11);
 }
 

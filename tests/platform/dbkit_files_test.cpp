@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 #include "platform/dbkit/dbf.h"
 #include "platform/dbkit/dbx.h"
 #include "tests/platform/kit_rig.h"
+#include "tests/support/file_size_limit.h"
 
 namespace qvx {
 namespace {
@@ -496,6 +498,143 @@ TEST_F(KitFiles, AFlushThatFailsHalfWayLeavesFilesReadable) {
     rig_.ClosePair(pair_);
   }
   EXPECT_EQ(outcomes, (std::set<size_t>{99, 100, 399}));  // the failure struck at every stage
+}
+
+// 200 people, N0 to N999 in no order, on the disk: a data file of 4,930
+// bytes (its second block holds records 166 on) and an index of 17 nodes.
+class KitFilesOfPeople : public KitFiles {
+ protected:
+  void SetUp() override {
+    MakePeople();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(Insert(Someone(i)), 0);
+    ASSERT_EQ(Flush(), 0);
+  }
+  static std::string Someone(int i, const std::string& city = "") {
+    return Person("N" + std::to_string(i * 7919 % 1000), city, i);
+  }
+  std::pair<std::string, std::string> Files() { return {rig_.Get("PEOPLE.DBF"), rig_.Get("PEOPLE.DBX")}; }
+  std::multiset<std::string> InKeyOrder() {
+    const std::vector<std::string> walked = rig_.Walk(pair_.index, 24);
+    return {walked.begin(), walked.end()};
+  }
+};
+
+// A change whose flush finds no room is not stored: both files stay as they
+// were, byte for byte, then and after the close, so that the same change
+// made again once there is room is there once.
+TEST_F(KitFilesOfPeople, AChangeThatFailsForWantOfRoomLeavesBothFilesAsTheyWere) {
+  const std::string n691 = Someone(189), n691_moved = Someone(189, "Leeds");  // record 190, in block 1
+  struct Case {
+    const char* label;
+    bool data_limit;  // the limit at the data file's length, else at the index's
+    uint64_t limit;   // when not 0: no file may reach past this
+    // One change and its flush, the n-th of a run (the first that fails is taken).
+    std::function<uint16_t(int n)> change;
+    std::vector<std::string> gone, added;  // the records it takes away and adds (Z: the n-th Z)
+  };
+  auto insert = [&](int n) {
+    const uint16_t s = Insert(Person("Z" + std::to_string(n), "", n));
+    return s ? s : Flush();
+  };
+  auto update = [&](int) {
+    std::string r = n691_moved;
+    uint32_t number = 190;
+    const uint16_t s = rig_.Access(fn::kUpdate, pair_.index, &r, nullptr, &number);
+    return s ? s : Flush();
+  };
+  auto erase = [&](int) {
+    std::string key = Pad("N691", 12);
+    const uint16_t s = rig_.Access(fn::kDeleteKey, pair_.index, nullptr, &key);
+    return s ? s : Flush();
+  };
+  Case cases[] = {
+      {"insert, the data file full", true, 0, insert, {}, {"Z"}},
+      {"insert, the index full when a node splits", false, 0, insert, {}, {"Z"}},
+      {"update, the data file's second block refused", false, 4096, update, {n691}, {n691_moved}},
+      {"delete, the data file's second block refused", false, 4096, erase, {n691}, {}},
+  };
+  const auto people = Files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    rig_.ClosePair(pair_);
+    rig_.Put("PEOPLE.DBF", people.first);
+    rig_.Put("PEOPLE.DBX", people.second);
+    ASSERT_EQ(rig_.OpenPair("PEOPLE", pair_), 0);
+
+    int failed = -1;
+    uint16_t status = 0;
+    std::pair<std::string, std::string> before;
+    {
+      test::FileSizeLimit full(c.limit ? c.limit : c.data_limit ? people.first.size() : people.second.size());
+      for (int n = 0; n < 60 && failed < 0; ++n) {
+        before = Files();
+        status = c.change(n);
+        if (status) failed = n;
+      }
+      ASSERT_GE(failed, 0) << "every change found room";
+      EXPECT_EQ(status, kit_status::kDiskFull);
+      EXPECT_TRUE(Files() == before) << "files changed by a failed change";
+    }
+    rig_.ClosePair(pair_);
+    EXPECT_TRUE(Files() == before) << "the failed change written at the close";
+
+    ASSERT_EQ(rig_.OpenPair("PEOPLE", pair_), 0);
+    std::multiset<std::string> want = InKeyOrder();
+    ASSERT_EQ(c.change(failed), 0);
+    for (const std::string& r : c.gone) {
+      ASSERT_TRUE(want.count(r)) << r;
+      want.erase(want.find(r));
+    }
+    for (const std::string& r : c.added) want.insert(r == "Z" ? Person("Z" + std::to_string(failed), "", failed) : r);
+    rig_.ClosePair(pair_);
+    ASSERT_EQ(rig_.OpenPair("PEOPLE", pair_), 0);
+    EXPECT_EQ(InKeyOrder(), want);  // once: the failed attempt left nothing behind
+  }
+}
+
+// A change the index refuses writes nothing: over a sound header and a
+// damaged node, an insert, an update and a delete that meet the damage get
+// the damaged-index status and leave both files as they were.
+TEST_F(KitFilesOfPeople, AChangeRefusedForADamagedNodeChangesNoFile) {
+  rig_.ClosePair(pair_);
+  const auto people = Files();
+  const size_t root = size_t(uint8_t(people.second[4])) * 512;
+  auto damaged = [&](size_t at, std::string bytes) {
+    std::string s = people.second;
+    s.replace(at, bytes.size(), bytes);
+    return s;
+  };
+  const std::pair<const char*, std::string> damages[] = {
+      {"root of another kind", damaged(root, "\x07")},
+      {"first child beyond the nodes", damaged(root + 3 + 14, "\xFF\xFF\xFF\x00")},
+  };
+  // Each meets the first child: "A" sorts before every N, and N0 is the lowest.
+  const std::pair<const char*, std::function<uint16_t()>> changes[] = {
+      {"insert", [&] { return Insert(Person("A", "", 1)); }},
+      {"update to a new key",
+       [&] {
+         std::string r = Person("A", "", 2);
+         uint32_t three = 3;
+         return rig_.Access(fn::kUpdate, pair_.index, &r, nullptr, &three);
+       }},
+      {"delete",
+       [&] {
+         std::string key = Pad("N0", 12);
+         return rig_.Access(fn::kDeleteKey, pair_.index, nullptr, &key);
+       }},
+  };
+  for (const auto& [damage, index] : damages)
+    for (const auto& [label, change] : changes) {
+      SCOPED_TRACE(std::string(damage) + ", " + label);
+      rig_.Put("PEOPLE.DBF", people.first);
+      rig_.Put("PEOPLE.DBX", index);
+      ASSERT_EQ(rig_.OpenPair("PEOPLE", pair_), 0);
+      EXPECT_EQ(change(), kit_status::kDamagedIndex);
+      EXPECT_EQ(Flush(), 0);
+      rig_.ClosePair(pair_);
+      EXPECT_TRUE(rig_.Get("PEOPLE.DBF") == people.first) << "data file changed";
+      EXPECT_TRUE(rig_.Get("PEOPLE.DBX") == index) << "index changed";
+    }
 }
 
 TEST_F(KitFiles, ReadOnlyFilesAreReadAndNotWritten) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch.h"
 
 namespace qvx {
@@ -241,6 +242,32 @@ TEST_F(DosTest, HandleReadWriteSeekAndTruncateByZeroLengthWrite) {
   ASSERT_EQ(dos_->Open("DATA.BIN", dos_access::kRead, h), 0);
   EXPECT_EQ(dos_->Write(h, {buf, 1}, n), dos_error::kAccessDenied);
   dos_->Close(h);
+}
+
+// A full disk (here the host's file-size limit) takes what fits and no
+// more, and DOS answers without an error; the file statements call that
+// "Disk full".
+TEST_F(DosTest, AFullDiskWritesWhatFitsWithoutAnError) {
+  uint16_t h = 0;
+  ASSERT_EQ(dos_->Create("FULL.BIN", 0, h), 0);
+  FileStatements& f = dos_->files;
+  ASSERT_EQ(f.Open(1, "FULL.REC", FileMode::kRandom, 4), 0);
+  const uint8_t text[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  {
+    test::FileSizeLimit full(6);
+    uint32_t n = 99;
+    EXPECT_EQ(dos_->Write(h, text, n), 0);
+    EXPECT_EQ(n, 6u);
+    EXPECT_EQ(dos_->Write(h, text, n), 0);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(f.Put(1, 1, {text, 4}), 0);
+    EXPECT_EQ(f.Put(1, 2, {text, 4}), rt_error::kDiskFull);  // half of it fits
+    EXPECT_EQ(f.Put(1, 3, {text, 4}), rt_error::kDiskFull);  // none of it does
+  }
+  f.Close(1);
+  dos_->Close(h);
+  EXPECT_EQ(Get("FULL.BIN"), "012345");
+  EXPECT_EQ(Get("FULL.REC"), "012301");
 }
 
 TEST_F(DosTest, HandlesRunOutAtFifteenOpenFiles) {
