@@ -129,13 +129,13 @@ void OPEN(Designer& d) {
     bool back_to_list = false;
     for (;;) {
       if (ask) {
-        if (RunOverCleanPage(rt, "LOADPANL") == 9) {
-          EmptyRequester(rt, 12, 34, 6);
-          back_to_list = true;
-          break;
-        }
+        const int16_t result = RunOverCleanPage(rt, "LOADPANL");
         chosen = rt.field_values[1];
         EmptyRequester(rt, 12, 34, 6);
+        // The file list goes back to the list; a cancel (the button, Esc,
+        // the band) ends Open with the design as it is.
+        back_to_list = result == 9;
+        if (back_to_list || result == 2) break;
         MOUSEPTR(t, 0);
       }
       const Found found = ReadPanel(d, PanelName(chosen));

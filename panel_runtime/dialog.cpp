@@ -38,9 +38,11 @@ constexpr HotSpot kHotSpots[] = {
     {"audiodef", 463, 485, 85, 101, kModPicker},
 };
 
-// Esc and the pointer in the menu bar band cancel these.
+// Esc and the pointer in the menu bar band cancel these. Open's name
+// dialog is one of them: left so, it must not load the name typed.
 bool Cancelling(std::string_view name) {
-  return name == "savefile" || name == "iconpanl" || name == "pcxovlay" || name == "gifovlay" || name == "audiodef";
+  return name == "savefile" || name == "iconpanl" || name == "pcxovlay" || name == "gifovlay" || name == "audiodef" ||
+         name == "LOADPANL";
 }
 
 bool DrawnOnly(std::string_view name) { return name == "ribbon" || name == "goodbye"; }

@@ -21,6 +21,7 @@ using editor_rig::kFile;
 using editor_rig::kGraphics;
 using editor_rig::Drag;
 using editor_rig::Pick;
+using editor_rig::Press;
 using editor_rig::Type;
 
 constexpr int kNew = 1, kOpen = 3, kSave = 4, kReliefBox = 12;
@@ -73,6 +74,34 @@ TEST_F(PanelFileCommands, AMistypedNameKeepsThePanel) {
   EXPECT_EQ(Count(), 2) << "the design is kept";
   EXPECT_EQ(Line(1).substr(0, 2), "02");
   EXPECT_FALSE(Exists("NOSUCH.PAN")) << "the file test creates nothing";
+}
+
+// Open's name dialog left any way but Load: Open ends, and the design is
+// the one drawn before, in the lists and on the screen.
+TEST_F(PanelFileCommands, ANameDialogLeftWithoutLoadingKeepsTheDesign) {
+  Write("OTHER.PAN", "*OTHER   950314 12:30:45\r\n&        00\r\n022002002503000040007\r\n");
+  const std::string box = "02100100150200000" "0007";
+  struct Case {
+    const char* label;
+    std::string typed, leave;
+  } cases[] = {
+      {"Cancel with a name typed", Type("OTHER"), Press(410, 197)},
+      {"Esc with a name typed", Type("OTHER"), "key ESC\nwait 20\n"},
+      {"the pointer up in the band with a name typed", Type("OTHER"), "move 300 32\nwait 20\n"},
+      {"Cancel with nothing typed", "", Press(410, 197)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(Pick(kGraphics, kReliefBox) + Drag(100, 100, 200, 150) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" +
+        c.typed + c.leave + "move 300 300\nwait 20\n");
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Line(1), box);
+    EXPECT_EQ(editor().rt.panel_name, "");
+    EXPECT_EQ(Px(150, 125), 0) << "the box is still drawn";
+    EXPECT_EQ(Px(220, 225), 8) << "the other panel is not";
+    EXPECT_EQ(Px(300, 140), 8) << "no dialog or notice is left open";
+  }
 }
 
 TEST_F(PanelFileCommands, SaveWithAnEmptyNameBeepsAndWritesNothing) {

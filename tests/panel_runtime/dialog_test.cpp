@@ -76,8 +76,8 @@ TEST_F(Dialog, CloseBoxesOfTheInstalledRequesters) {
   }
 }
 
-TEST_F(Dialog, EscCancelsOnlyTheImportAndSaveRequesters) {
-  for (const char* name : {"savefile", "iconpanl", "pcxovlay", "gifovlay", "audiodef"}) {
+TEST_F(Dialog, EscCancelsOnlyTheImportSaveAndOpenRequesters) {
+  for (const char* name : {"savefile", "iconpanl", "pcxovlay", "gifovlay", "audiodef", "LOADPANL"}) {
     SCOPED_TRACE(name);
     Install(name);
     Run(name, "wait 20\nkey ESC\nwait 30\n", {}, kUntouched);
