@@ -9,6 +9,7 @@
 #include "panel_runtime/panel_file.h"
 #include "panel_runtime/render.h"
 #include "platform/basic/strings.h"
+#include "platform/frontend/png.h"
 #include "tests/support/screen.h"
 
 namespace qvx {
@@ -102,6 +103,36 @@ TEST_F(PanelFileCommands, ANameDialogLeftWithoutLoadingKeepsTheDesign) {
     EXPECT_EQ(Px(220, 225), 8) << "the other panel is not";
     EXPECT_EQ(Px(300, 140), 8) << "no dialog or notice is left open";
   }
+}
+
+// A new panel saved, changed and saved again as the dialog offers it: the
+// second Save proposes the name the first wrote under.
+TEST_F(PanelFileCommands, ASecondSaveOffersTheNameTheFirstWrote) {
+  const std::string box = "02100100150200000" "0007";
+  Run(Pick(kFile, kSave) + "wait 10\n" + Type("FIRST") + kAccept + Pick(kGraphics, kReliefBox) +
+      Drag(100, 100, 200, 150) + Pick(kFile, kSave) + "wait 10\n" + kAccept + "move 300 300\nwait 5\n");
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  EXPECT_EQ(Beeps(), 0) << "no empty name";
+  ASSERT_TRUE(Exists("FIRST.PAN"));
+  EXPECT_NE(Read("FIRST.PAN").find("\r\n" + box + "\r\n"), std::string::npos) << "written again with the box";
+}
+
+// Save to a name DOS refuses: the notice shows on the clean screen, with
+// nothing of the save dialog about it, and the next Save offers what was
+// typed for the link to the next panel.
+TEST_F(PanelFileCommands, ARefusedSaveKeepsWhatWasTyped) {
+  const std::string refused = Pick(kFile, kSave) + "wait 10\n" + Type("CON") + "key ENTER\nwait 4\n" + Type("NEXTP") +
+                              Press(103, 129) + Press(165, 174) + "wait 20\nshot notice.png\n" + Press(320, 202) +
+                              "move 300 300\nwait 10\n";
+  Run(refused + Pick(kFile, kSave) + "wait 10\n" + Type("GOOD") + kAccept + "move 300 300\nwait 5\n");
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  const PngImage notice = ReadPng((dir_ / "notice.png").string());
+  ASSERT_TRUE(notice.error.empty()) << notice.error;
+  EXPECT_EQ(notice.At(166, 200), 0x5555FFu) << "the notice is up";
+  EXPECT_EQ(notice.At(210, 93), 0x555555u) << "the save dialog's name box is gone";
+  EXPECT_EQ(notice.At(300, 181), 0x555555u) << "and so is its Cancel button";
+  ASSERT_TRUE(Exists("GOOD.PAN"));
+  EXPECT_NE(Read("GOOD.PAN").find("\r\n&NEXTP   10\r\n"), std::string::npos) << Read("GOOD.PAN");
 }
 
 TEST_F(PanelFileCommands, SaveWithAnEmptyNameBeepsAndWritesNothing) {
