@@ -49,7 +49,6 @@ std::string* StartPlacement(Designer& d, std::vector<std::string>& list, int16_t
   Toolbox& t = d.tb;
   MOUSEPTR(t, 0);
   PALETTE(d, 75, 75, 0);
-  WAITUP(t);
   t.m.gfx.Pcopy(1, 0);
   MOUSEPTR(t, 2);
   std::string* record = RecordEdited(d.rt, list, count);

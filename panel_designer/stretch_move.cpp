@@ -644,6 +644,8 @@ void MOVE(Designer& d) {
     int16_t x = 0, y = 0;
     WAITCLIK(d, x, y);
   } while (Scan(s));
+  // A press above the work area ends it, and is its own there.
+  WAITUP(t);
   MOUSEPTR(t, 0);
   Restore(t);
   t.m.gfx.ViewOff();
