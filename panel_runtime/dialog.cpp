@@ -74,6 +74,7 @@ class Dialog {
   void DrawFieldBoxes();
   void DrawSwitchBoxes();
   void DrawButtons();
+  void DrawSwitchStates();
   void DrawForm();
   void Prefill();
 
@@ -139,13 +140,18 @@ void Dialog::DrawButtons() {
     DRAWBTN(t_, b.number, IntVal(b.command), b.x, b.width, b.y, b.height, b.colour, b.label);
 }
 
+// Each switch as the state it acts on says.
+void Dialog::DrawSwitchStates() {
+  for (size_t i = 0; i < form_.switches.size(); ++i) DrawSwitchState(t_, form_.switches[i], rt_.switch_states[i + 1]);
+}
+
 // The values and states the form holds, over boxes drawn empty.
 void Dialog::DrawForm() {
   for (size_t i = 0; i < form_.fields.size(); ++i) {
     MOUSEPTR(t_, 0);
     DrawFieldValue(t_, form_.fields[i], RTRIM(rt_.field_values[i + 1]));
   }
-  for (size_t i = 0; i < form_.switches.size(); ++i) DrawSwitchState(t_, form_.switches[i], rt_.switch_states[i + 1]);
+  DrawSwitchStates();
 }
 
 void Dialog::Prefill() {
@@ -174,6 +180,8 @@ void Dialog::Run() {
   DrawFieldBoxes();
   DrawSwitchBoxes();
   DrawButtons();
+  // A switch the caller left on shows so: the dialog acts on that state.
+  DrawSwitchStates();
   if (name_ != "audiodef") {
     if (form_.fields.empty()) {
       while (!finished_) NoFieldsPass();

@@ -97,6 +97,20 @@ TEST_F(Dialog, EscCancelsOnlyTheImportSaveAndOpenRequesters) {
   EXPECT_EQ(result, kUntouched);
 }
 
+// Every requester shows its switches as the states it will act on, those
+// the caller left included.
+TEST_F(Dialog, EverySwitchShowsItsState) {
+  WriteRequester("testreq", Form({"ACCEPT"}, 1, 2));
+  Run("testreq", "wait 40\nshot states.png\n" + kLeave, [](PanelRuntime& rt) {
+    rt.switch_states[1] = 1;
+    rt.switch_states[2] = 0;
+  });
+  const PngImage shot = Shot("states.png");
+  EXPECT_EQ(shot.At(300 + 4, 100 + 7), 0xFF5555u) << "switch 1 marked";
+  EXPECT_NE(shot.At(300 + 4, 120 + 7), 0xFF5555u) << "switch 2 clear";
+  EXPECT_EQ(rt().switch_states[1], 1);
+}
+
 TEST_F(Dialog, MenuBandEndsTheDialog) {
   Install("pcxovlay");
   Run("pcxovlay", "wait 20\n" + kLeave, {}, kUntouched);
