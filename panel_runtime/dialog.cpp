@@ -427,8 +427,8 @@ void Dialog::PlaceIcon() {
   const std::string& name = rt_.field_values[1];
   // Not under the trap: a name DOS refuses is an icon not found. The
   // blanks that fill the name are not part of it for DOS.
-  const bool missing = name.empty() || name == std::string(8, ' ') ||
-                       ExistenceTest(t_, t_.dirs.icon + RTRIM(name) + ".ICO") != FileFound::kPresent;
+  const bool missing =
+      RTRIM(name).empty() || ExistenceTest(t_, t_.dirs.icon + RTRIM(name) + ".ICO") != FileFound::kPresent;
   if (!missing) {
     if (rt_.placement.DRAGICON) rt_.placement.DRAGICON(rt_);
     const DefinitionList& list = editor_.List();
@@ -443,9 +443,10 @@ void Dialog::PlaceIcon() {
     editor_.ShowRecord();
     return;
   }
-  EmptyEntries(9, 34, 6);
+  // Button 7 is the form's Done: gone too, so the notice shows none of it.
+  EmptyEntries(9, 34, 7);
   FILENFND(rt_);
-  EmptyEntries(9, 34, 6);
+  EmptyEntries(9, 34, 7);
   t_.field.current_panel_name = "bicbdefs";
   LOADREQ(rt_);
   Redraw();
