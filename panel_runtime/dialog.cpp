@@ -6,6 +6,7 @@
 #include "panel_runtime/definition_records.h"
 #include "panel_runtime/definitions.h"
 #include "panel_runtime/element_lines.h"
+#include "panel_runtime/notice.h"
 #include "panel_runtime/record_editor.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
@@ -88,6 +89,7 @@ class Dialog {
   void Place(const std::function<void(PanelRuntime&)>& step);
   void PlaceIcon();
   void EmptyEntries(int fields, int switches, int buttons);
+  void Unreadable();
   void Finish();
 
   bool Field1Counts() const {
@@ -171,6 +173,10 @@ void Dialog::Prefill() {
 }
 
 void Dialog::Run() {
+  if (!DrawnOnly(name_) && (rt_.requester_error != 0 || rt_.requester_lines == 0)) {
+    Unreadable();
+    return;
+  }
   Redraw();
   if (DrawnOnly(name_)) {
     Finish();
@@ -454,6 +460,20 @@ void Dialog::PlaceIcon() {
   DrawButtons();
   DrawSwitchBoxes();
   editor_.ShowRecord();
+}
+
+// A requester file missing, unreadable or without a line would give a
+// dialog with nothing to see or press: it is told, and counts as cancelled,
+// so that its command ends there.
+void Dialog::Unreadable() {
+  t_.m.Beep();
+  MOUSEPTR(t_, 0);
+  t_.m.gfx.Pcopy(1, 0);
+  NOTICEBOX(t_, "This dialog cannot be shown:", name_ + ".REQ", "is missing or damaged.",
+            "Install it again to use it.");
+  WAITUP(t_);  // the press that acknowledged it is the notice's
+  result_ = 2;
+  Finish();
 }
 
 void Dialog::Finish() {

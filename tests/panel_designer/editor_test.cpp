@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editor_rig.h"
@@ -230,6 +231,39 @@ TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
     EXPECT_EQ(LastLine(run_.exit), "exit script");
     EXPECT_EQ(Count(), c.count);
     EXPECT_EQ(Px(250, 150), 4) << "the panel is still shown";
+  }
+}
+
+// A command whose requester file is missing, a folder or empty beeps and
+// tells so; acknowledged, the editor goes on (Undo then takes the panel's
+// one element off).
+TEST_F(EditorCommands, ARequesterFileThatCannotBeReadIsToldAndTheEditorGoesOn) {
+  using editor_rig::kEdit;
+  using editor_rig::kFile;
+  using editor_rig::kInteraction;
+  using editor_rig::Pick;
+  using editor_rig::Press;
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+    std::string script;
+  } cases[] = {
+      {"Save, its requester missing", [] {}, Pick(kFile, 4)},
+      {"Field Definitions, its requester a folder", [&] { fs::create_directory(dir_ / "fielddef.REQ"); },
+       Pick(kInteraction, 1)},
+      {"Open's name dialog, its requester empty", [&] { Write("LOADPANL.REQ", ""); },
+       Pick(kFile, 3) + "wait 20\nkey ?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const char* name : {"savefile.REQ", "fielddef.REQ", "LOADPANL.REQ"}) fs::remove_all(dir_ / name);
+    c.make();
+    RunOnPanel(c.script + "wait 40\nshot told.png\n" + Press(320, 175) + Pick(kEdit, 1));
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_GE(Beeps(), 1);
+    EXPECT_EQ(ReadPng((dir_ / "told.png").string()).At(200, 67), 0xAA0000u) << "the notice's title rail";
+    EXPECT_EQ(Count(), 1) << "Undo ran: the editor went on";
+    EXPECT_EQ(Px(150, 150), 8);
   }
 }
 
