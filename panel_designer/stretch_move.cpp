@@ -15,7 +15,9 @@
 //   sparkler        x-5..x+5 by y-5..y+5                        deleted by a click
 //
 // Lines, paint fills, pictures, music and the statement-like (source form)
-// lines are not picked: they have no place of their own to grab.
+// lines are not picked: they have no place of their own to grab. Where
+// pick areas overlap, a press picks the one drawn last, which lies on top:
+// a definition over the elements, a later element over an earlier one.
 #include <algorithm>
 #include <span>
 #include <string>
