@@ -124,8 +124,14 @@ TEST_F(PanelFileCommands, ARefusedSaveKeepsWhatWasTyped) {
   const std::string refused = Pick(kFile, kSave) + "wait 10\n" + Type("CON") + "key ENTER\nwait 4\n" + Type("NEXTP") +
                               Press(103, 129) + Press(165, 174) + "wait 20\nshot notice.png\n" + Press(320, 202) +
                               "move 300 300\nwait 10\n";
-  Run(refused + Pick(kFile, kSave) + "wait 10\n" + Type("GOOD") + kAccept + "move 300 300\nwait 5\n");
+  Run(refused + Pick(kFile, kSave) + "wait 10\nshot again.png\n" + Type("GOOD") + kAccept + "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
+  const PngImage again = ReadPng((dir_ / "again.png").string());
+  ASSERT_TRUE(again.error.empty()) << again.error;
+  int white = 0;  // the next-panel name drawn in its box
+  for (int y = 107; y < 115; ++y)
+    for (int x = 206; x < 270; ++x) white += again.At(x, y) == 0xFFFFFFu;
+  EXPECT_GT(white, 20) << "the second dialog offers it";
   const PngImage notice = ReadPng((dir_ / "notice.png").string());
   ASSERT_TRUE(notice.error.empty()) << notice.error;
   EXPECT_EQ(notice.At(166, 200), 0x5555FFu) << "the notice is up";
