@@ -60,6 +60,8 @@ void ABOUT(Designer& d) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (!t.m.Inkey().empty() || buttons != 0) break;
   }
+  // The press that closed it is its own, also in the editor's close box.
+  WAITUP(t);
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);
 }

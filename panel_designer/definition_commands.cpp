@@ -79,7 +79,6 @@ std::string* StartPlacement(Designer& d, std::vector<std::string>& list, int16_t
   Toolbox& t = d.tb;
   MOUSEPTR(t, 0);
   PALETTE(d, 75, 75, 0);
-  WAITUP(t);
   t.m.gfx.Pcopy(1, 0);
   MOUSEPTR(t, 2);
   std::string* record = RecordEdited(d.rt, list, count);
@@ -132,9 +131,10 @@ void Drag(Toolbox& t, bool draw_at_once, const Clamp& clamp, const Draw& draw, s
 
 void FIELDDEF(Designer& d) { EditDefinitions(d, "fielddef", 14, 14, 8); }
 void SWCHDEF(Designer& d) { EditDefinitions(d, "swtchdef", 14, 14, 8); }
-void BUTNDEF(Designer& d) { EditDefinitions(d, "bbutndef", 12, 34, 6); }
-void ICBDEFS(Designer& d) { EditDefinitions(d, "bicbdefs", 9, 34, 6); }
-void FUNCDEFS(Designer& d) { EditDefinitions(d, "funcdefs", 4, 6, 5); }
+// The button bounds reach the forms' Done buttons (7 and 6).
+void BUTNDEF(Designer& d) { EditDefinitions(d, "bbutndef", 12, 34, 7); }
+void ICBDEFS(Designer& d) { EditDefinitions(d, "bicbdefs", 9, 34, 7); }
+void FUNCDEFS(Designer& d) { EditDefinitions(d, "funcdefs", 4, 6, 6); }
 
 void DBUTPLAC(Designer& d) {
   Toolbox& t = d.tb;

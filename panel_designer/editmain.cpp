@@ -138,7 +138,11 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     // A chain leaves another panel in the lists than the one on page 1.
     SHOWPANL(rt, 0);
     Pcopy(t, 0, 1);
+    // What the run typed and ticked ends with it, as a dialog's caller
+    // empties its requester's values: no later dialog acts on a state it
+    // does not show.
     for (int i = 1; i <= 100; ++i) rt.field_values[size_t(i)].clear();
+    for (int16_t& state : rt.switch_states) state = 0;
   } else if (k == "ABOUT") {
     ABOUT(d);
   } else if (k == "SHELL") {

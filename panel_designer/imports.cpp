@@ -234,6 +234,9 @@ void INGIF(Designer& d) {
             yorg = ny;
             moved = true;
           } else if (buttons == 1) {
+            // The press that ends the pan is its own, wherever the pan
+            // took the pointer (the editor's close box too).
+            WAITUP(t);
             if (Keep(d, Picture(ElementKind::kGifPicture, name, x1, y1, x2, y2, xorg, yorg, 0))) {
               kept = true;
               Hide(t);
@@ -241,7 +244,7 @@ void INGIF(Designer& d) {
               cancel = 1;
               break;
             }
-            WAITUP(t);  // an origin too far out: drag it back and click again
+            // An origin too far out: drag it back and click again.
           }
         }
       }

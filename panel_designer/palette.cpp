@@ -128,6 +128,9 @@ void PALETTE(Designer& d, int16_t, int16_t, int16_t) {
     }
     if (end) break;
   }
+  // The press that chose is the palette's, wherever it lay: it reaches
+  // neither the requester under it nor the editor's close box.
+  WAITUP(t);
   MOUSEPTR(t, 3);
   d.current_colour = PaletteCode(p.column, p.row);
   MOUSEPTR(t, 0);

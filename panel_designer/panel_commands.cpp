@@ -86,6 +86,7 @@ void SAVE(Designer& d) {
   DOPANEL(rt, result);
   MOUSEPTR(t, 3);
   const std::string name = RTRIM(rt.field_values[1]);
+  bool refused = false;
   if (TRIM(rt.field_values[1]).empty() && result != 2) {
     for (int i = 0; i < 3; ++i) t.m.Beep();
   } else if (result != 2) {
@@ -96,15 +97,20 @@ void SAVE(Designer& d) {
     head.option2 = int16_t(Digit(rt.switch_states[2])[0] - '0');
     Stamp(t.m, head.date, head.time);
     rt.link_options = {head.option1, head.option2};
-    // A save that cannot write says so and leaves an earlier file whole.
-    if (PanelName(name) != name || SavePanelFile(t, t.dirs.panel + name + ".PAN", PanelFileLines(rt, head)) != 0) {
-      t.m.Beep();
-      FILENFND(rt);
-    }
+    // A save that cannot write leaves an earlier file whole.
+    refused = PanelName(name) != name || SavePanelFile(t, t.dirs.panel + name + ".PAN", PanelFileLines(rt, head)) != 0;
+    // The next Save proposes the name this one wrote under.
+    if (!refused) rt.panel_name = name;
   }
   t.m.dos.files.CloseAll();
   for (int i = 1; i <= 22; ++i) rt.panel_header[size_t(i)] = rt.field_values[size_t(i)];
   EmptyRequester(rt, 22, 6, 2);
+  // The refusal is told once what was typed is kept and the dialog's
+  // entries are gone, so that the notice stands alone on the clean screen.
+  if (refused) {
+    t.m.Beep();
+    FILENFND(rt);
+  }
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);
 }
@@ -129,13 +135,13 @@ void OPEN(Designer& d) {
     bool back_to_list = false;
     for (;;) {
       if (ask) {
-        if (RunOverCleanPage(rt, "LOADPANL") == 9) {
-          EmptyRequester(rt, 12, 34, 6);
-          back_to_list = true;
-          break;
-        }
+        const int16_t result = RunOverCleanPage(rt, "LOADPANL");
         chosen = rt.field_values[1];
         EmptyRequester(rt, 12, 34, 6);
+        // The file list goes back to the list; a cancel (the button, Esc,
+        // the band) ends Open with the design as it is.
+        back_to_list = result == 9;
+        if (back_to_list || result == 2) break;
         MOUSEPTR(t, 0);
       }
       const Found found = ReadPanel(d, PanelName(chosen));

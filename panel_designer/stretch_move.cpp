@@ -15,7 +15,9 @@
 //   sparkler        x-5..x+5 by y-5..y+5                        deleted by a click
 //
 // Lines, paint fills, pictures, music and the statement-like (source form)
-// lines are not picked: they have no place of their own to grab.
+// lines are not picked: they have no place of their own to grab. Where
+// pick areas overlap, a press picks the one drawn last, which lies on top:
+// a definition over the elements, a later element over an earlier one.
 #include <algorithm>
 #include <span>
 #include <string>
@@ -235,52 +237,57 @@ bool DragField(Session& s, std::string& record) {
                                  });
 }
 
-// Hit-tests one list at the pointer, from record 2 up to its first empty
-// entry; each record hit runs its drag while the press holds.
+// Hit-tests one list at the pointer, records 2 up to its first empty
+// entry, the last first (drawn last, it lies on top); the record hit runs
+// its drag. False when none is hit.
 template <typename Hit, typename Drag>
-void PickRecords(Session& s, std::vector<std::string>& list, int16_t count, Hit hit, Drag drag) {
-  for (int i = 2; i < count && i < int(list.size()) && !list[size_t(i)].empty(); ++i) {
+bool PickRecord(Session& s, std::vector<std::string>& list, int16_t count, Hit hit, Drag drag) {
+  int last = 1;
+  while (last + 1 < count && last + 1 < int(list.size()) && !list[size_t(last + 1)].empty()) ++last;
+  for (int i = last; i >= 2; --i) {
     std::string& record = list[size_t(i)];
-    if (record == kNoop || s.buttons != 1 || !hit(record)) continue;
+    if (record == kNoop || !hit(record)) continue;
     if (!drag(s, record)) record = kNoop;
     Redraw(s);
+    return true;
   }
+  return false;
 }
 
-void PickDefinitions(Session& s, int element) {
+// The definitions lie over the elements, in the order SHOWDEFS draws them
+// (buttons, icon buttons, fields, switches): the one on top runs its drag.
+bool PickDefinition(Session& s) {
   PanelRuntime& rt = s.rt;
   const Toolbox& t = s.t;
   const int x = t.pointer.x, y = t.pointer.y;
-  PickRecords(
-      s, rt.buttons, rt.button_count,
-      [&](const std::string& r) {
-        const ButtonRecord b = ButtonRecord::Parse(r);
-        return x > b.x - 3 && x < b.x + b.width + 3 && y > b.y - 3 && y < b.y + b.height + 3;
-      },
-      DragButton);
-  PickRecords(
-      s, rt.switches, rt.switch_count,
-      [&](const std::string& r) {
-        const SwitchRecord w = SwitchRecord::Parse(r);
-        return x >= w.x - 6 && x <= w.x + 6 && y >= w.y - 5 && y <= w.y + 5;
-      },
-      DragSwitch);
-  if (element <= 10) {
-    PickRecords(
-        s, rt.icon_buttons, rt.icon_button_count,
-        [&](const std::string& r) {
-          const IconButtonRecord b = IconButtonRecord::Parse(r);
-          return x > b.x && x < b.x + 49 && y > b.y && y < b.y + 39;
-        },
-        DragIconButton);
-  }
-  PickRecords(
-      s, rt.fields, rt.field_count,
-      [&](const std::string& r) {
-        const FieldRecord f = FieldRecord::Parse(r);
-        return x > f.x && x < f.x + 8 * f.width && y > f.y && y < f.y + 10;
-      },
-      DragField);
+  return PickRecord(
+             s, rt.switches, rt.switch_count,
+             [&](const std::string& r) {
+               const SwitchRecord w = SwitchRecord::Parse(r);
+               return x >= w.x - 6 && x <= w.x + 6 && y >= w.y - 5 && y <= w.y + 5;
+             },
+             DragSwitch) ||
+         PickRecord(
+             s, rt.fields, rt.field_count,
+             [&](const std::string& r) {
+               const FieldRecord f = FieldRecord::Parse(r);
+               return x > f.x && x < f.x + 8 * f.width && y > f.y && y < f.y + 10;
+             },
+             DragField) ||
+         PickRecord(
+             s, rt.icon_buttons, rt.icon_button_count,
+             [&](const std::string& r) {
+               const IconButtonRecord b = IconButtonRecord::Parse(r);
+               return x > b.x && x < b.x + 49 && y > b.y && y < b.y + 39;
+             },
+             DragIconButton) ||
+         PickRecord(
+             s, rt.buttons, rt.button_count,
+             [&](const std::string& r) {
+               const ButtonRecord b = ButtonRecord::Parse(r);
+               return x > b.x - 3 && x < b.x + b.width + 3 && y > b.y - 3 && y < b.y + b.height + 3;
+             },
+             DragButton);
 }
 
 // ---------------------------------------------------------------- text
@@ -575,59 +582,73 @@ bool InsideSparkler(const Toolbox& t, const std::string& line) {
   return t.pointer.x > x - 5 && t.pointer.x < x + 5 && t.pointer.y > y - 5 && t.pointer.y < y + 5;
 }
 
-void PickElement(Session& s, int index) {
-  std::string& line = s.rt.elements[size_t(index)];
-  const Element e = ReadElementLine(line);
-  if (e.source_form) return;
-  const Toolbox& t = s.t;
+// Whether the element can be picked and its pick area holds the pointer.
+bool Picked(const Toolbox& t, const std::string& line, const Element& e) {
+  if (e.source_form) return false;
   switch (e.kind) {
     case ElementKind::kText:
-      if (Inside(t, TextArea(e))) TextAction(s, line, e);
-      break;
+      return Inside(t, TextArea(e));
     case ElementKind::kSmallPanel:
     case ElementKind::kFramedPanel:
     case ElementKind::kShadowPanel:
     case ElementKind::kBevelPanel:
-      if (Inside(t, BoxArea(e))) BoxAction(s, line, e);
-      break;
+      return Inside(t, BoxArea(e));
     case ElementKind::kIcon:
-      if (Inside(t, {e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)})) IconAction(s, line, e);
-      break;
+      return Inside(t, {e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)});
     case ElementKind::kCircle:
-      if (InsideCircle(t, e)) CircleAction(s, line, e);
-      break;
+      return InsideCircle(t, e);
     case ElementKind::kSparkler:
-      if (InsideSparkler(t, line)) SparklerAction(s, line);
-      break;
+      return InsideSparkler(t, line);
     default:
-      break;
+      return false;
   }
 }
 
-// One scan of the element list while the button is held; false when MOVE
-// ends (Esc, the right button, or the pointer above the work area).
+// The element on top under the pointer, the last drawn, runs its action: a
+// text or a box inside a Tech Box is picked, the Tech Box only where
+// nothing drawn after it lies.
+void PickElement(Session& s) {
+  const int last = std::min<int>(s.rt.element_count, int(s.rt.elements.size()) - 1);
+  for (int index = last; index >= 1; --index) {
+    std::string& line = s.rt.elements[size_t(index)];
+    const Element e = ReadElementLine(line);
+    if (!Picked(s.t, line, e)) continue;
+    switch (e.kind) {
+      case ElementKind::kText:
+        return TextAction(s, line, e);
+      case ElementKind::kIcon:
+        return IconAction(s, line, e);
+      case ElementKind::kCircle:
+        return CircleAction(s, line, e);
+      case ElementKind::kSparkler:
+        return SparklerAction(s, line);
+      default:
+        return BoxAction(s, line, e);
+    }
+  }
+}
+
+// Waits for a press and picks what lies on top under the pointer (a
+// definition over the elements). False when MOVE ends (Esc, the right
+// button, or the pointer above the work area).
 bool Scan(Session& s) {
   Toolbox& t = s.t;
-  const int last = std::min<int>(s.rt.element_count, int(s.rt.elements.size()) - 1);
-  for (int e = 1; e <= last; ++e) {
-    for (;;) {
-      if (t.m.Inkey() == inkey::kEsc) return false;
-      Poll(s);
-      MOUSEPTR(t, 2);
-      if (t.pointer.y < kAreaTop) {
-        Redraw(s);
-        return false;
-      }
-      if (s.buttons == 2) return false;
-      if (s.buttons != 0) break;  // no button: the scan waits here for the next press
-    }
-    PickDefinitions(s, e);
-    if (s.buttons == 1) PickElement(s, e);
-    // A box let go by the pointer rising leaves the pointer up there.
+  for (;;) {
+    if (t.m.Inkey() == inkey::kEsc) return false;
+    Poll(s);
+    MOUSEPTR(t, 2);
     if (t.pointer.y < kAreaTop) {
       Redraw(s);
       return false;
     }
+    if (s.buttons == 2) return false;
+    if (s.buttons != 0) break;  // no button: wait here for the next press
+  }
+  if (s.buttons == 1 && !PickDefinition(s)) PickElement(s);
+  // A box let go by the pointer rising leaves the pointer up there.
+  if (t.pointer.y < kAreaTop) {
+    Redraw(s);
+    return false;
   }
   return true;
 }
@@ -640,10 +661,14 @@ void MOVE(Designer& d) {
   MOUSEPTR(t, 0);
   Save(t);
   ClipToWorkArea(t);
-  do {
-    int16_t x = 0, y = 0;
-    WAITCLIK(d, x, y);
-  } while (Scan(s));
+  // The first click starts it; from then on each press picks, and the
+  // ways out are watched between presses.
+  int16_t x = 0, y = 0;
+  WAITCLIK(d, x, y);
+  while (Scan(s)) {
+  }
+  // A press above the work area ends it, and is its own there.
+  WAITUP(t);
   MOUSEPTR(t, 0);
   Restore(t);
   t.m.gfx.ViewOff();

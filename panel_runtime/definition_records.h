@@ -7,8 +7,9 @@
 // are zero-padded on the left, names and texts blank-padded on the right.
 // A record that reads "NOOP" is an empty slot.
 //
-// Field record, "fielddef" (14 fields + 14 switches = 140 characters; the
-// panel file rebuilds it 260 long, blanks at 127-246):
+// Field record, "fielddef" (13 fields + 14 switches = 140 characters; the
+// panel file rebuilds it 260 long, blanks at 127-246; the form's field 1
+// takes the name and the number):
 //   1-15 name  16-18 number  19-20 colour  21-22 spare  23-24 width
 //   25-27 x  28-30 y  31-45 pre-entry function  46-60 post-entry function
 //   61-80 valid entries  81-88 spare  89-96 look-up list file
@@ -16,10 +17,12 @@
 //   from the end: 14th key flag, 13th not-in-record flag, last 12 options
 // Switch record, "swtchdef" (23; the panel file adds 120 blanks):
 //   1-15 name  16-17 colour  18-20 x  21-23 y
-// Button record, "bbutndef" (57; the panel file rebuilds it 214 long):
+// Button record, "bbutndef" (57; the panel file rebuilds it 214 long; the
+// form's field 1 takes the label and the number):
 //   1-20 label  21-23 number  24-25 colour  26-28 width  29-31 height
 //   32-34 x  35-37 y  38-57 command
-// Icon button record, "bicbdefs" (37; rebuilt 189 long):
+// Icon button record, "bicbdefs" (37; rebuilt 189 long; the form's field 1
+// takes the name and the number):
 //   1-8 icon file name  9-11 number  12-14 x  15-17 y  18-37 command
 // Function record, "funcdefs" (4 fields + 6 switches = 114; rebuilt 116):
 //   1-20 event  21-28 panel to chain to  29-48 command  49-108 formula

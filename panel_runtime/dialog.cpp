@@ -6,6 +6,7 @@
 #include "panel_runtime/definition_records.h"
 #include "panel_runtime/definitions.h"
 #include "panel_runtime/element_lines.h"
+#include "panel_runtime/notice.h"
 #include "panel_runtime/record_editor.h"
 #include "panel_runtime/render.h"
 #include "panel_runtime/requester.h"
@@ -40,9 +41,11 @@ constexpr HotSpot kHotSpots[] = {
     {"audiodef", 463, 485, 85, 101, kModPicker},
 };
 
-// Esc and the pointer in the menu bar band cancel these.
+// Esc and the pointer in the menu bar band cancel these. Open's name
+// dialog is one of them: left so, it must not load the name typed.
 bool Cancelling(std::string_view name) {
-  return name == "savefile" || name == "iconpanl" || name == "pcxovlay" || name == "gifovlay" || name == "audiodef";
+  return name == "savefile" || name == "iconpanl" || name == "pcxovlay" || name == "gifovlay" || name == "audiodef" ||
+         name == "LOADPANL";
 }
 
 bool DrawnOnly(std::string_view name) { return name == "ribbon" || name == "goodbye"; }
@@ -74,6 +77,7 @@ class Dialog {
   void DrawFieldBoxes();
   void DrawSwitchBoxes();
   void DrawButtons();
+  void DrawSwitchStates();
   void DrawForm();
   void Prefill();
 
@@ -87,6 +91,7 @@ class Dialog {
   void Place(const std::function<void(PanelRuntime&)>& step);
   void PlaceIcon();
   void EmptyEntries(int fields, int switches, int buttons);
+  void Unreadable();
   void Finish();
 
   bool Field1Counts() const {
@@ -139,13 +144,18 @@ void Dialog::DrawButtons() {
     DRAWBTN(t_, b.number, IntVal(b.command), b.x, b.width, b.y, b.height, b.colour, b.label);
 }
 
+// Each switch as the state it acts on says.
+void Dialog::DrawSwitchStates() {
+  for (size_t i = 0; i < form_.switches.size(); ++i) DrawSwitchState(t_, form_.switches[i], rt_.switch_states[i + 1]);
+}
+
 // The values and states the form holds, over boxes drawn empty.
 void Dialog::DrawForm() {
   for (size_t i = 0; i < form_.fields.size(); ++i) {
     MOUSEPTR(t_, 0);
     DrawFieldValue(t_, form_.fields[i], RTRIM(rt_.field_values[i + 1]));
   }
-  for (size_t i = 0; i < form_.switches.size(); ++i) DrawSwitchState(t_, form_.switches[i], rt_.switch_states[i + 1]);
+  DrawSwitchStates();
 }
 
 void Dialog::Prefill() {
@@ -165,6 +175,10 @@ void Dialog::Prefill() {
 }
 
 void Dialog::Run() {
+  if (!DrawnOnly(name_) && (rt_.requester_error != 0 || rt_.requester_lines == 0)) {
+    Unreadable();
+    return;
+  }
   Redraw();
   if (DrawnOnly(name_)) {
     Finish();
@@ -174,6 +188,8 @@ void Dialog::Run() {
   DrawFieldBoxes();
   DrawSwitchBoxes();
   DrawButtons();
+  // A switch the caller left on shows so: the dialog acts on that state.
+  DrawSwitchStates();
   EmptyKeyboard(t_);
   // The press that asked for the dialog is none on its buttons.
   ForgetPress(t_);
@@ -423,8 +439,8 @@ void Dialog::PlaceIcon() {
   const std::string& name = rt_.field_values[1];
   // Not under the trap: a name DOS refuses is an icon not found. The
   // blanks that fill the name are not part of it for DOS.
-  const bool missing = name.empty() || name == std::string(8, ' ') ||
-                       ExistenceTest(t_, t_.dirs.icon + RTRIM(name) + ".ICO") != FileFound::kPresent;
+  const bool missing =
+      RTRIM(name).empty() || ExistenceTest(t_, t_.dirs.icon + RTRIM(name) + ".ICO") != FileFound::kPresent;
   if (!missing) {
     if (rt_.placement.DRAGICON) rt_.placement.DRAGICON(rt_);
     const DefinitionList& list = editor_.List();
@@ -439,9 +455,10 @@ void Dialog::PlaceIcon() {
     editor_.ShowRecord();
     return;
   }
-  EmptyEntries(9, 34, 6);
+  // Button 7 is the form's Done: gone too, so the notice shows none of it.
+  EmptyEntries(9, 34, 7);
   FILENFND(rt_);
-  EmptyEntries(9, 34, 6);
+  EmptyEntries(9, 34, 7);
   t_.field.current_panel_name = "bicbdefs";
   LOADREQ(rt_);
   Redraw();
@@ -449,6 +466,20 @@ void Dialog::PlaceIcon() {
   DrawButtons();
   DrawSwitchBoxes();
   editor_.ShowRecord();
+}
+
+// A requester file missing, unreadable or without a line would give a
+// dialog with nothing to see or press: it is told, and counts as cancelled,
+// so that its command ends there.
+void Dialog::Unreadable() {
+  t_.m.Beep();
+  MOUSEPTR(t_, 0);
+  t_.m.gfx.Pcopy(1, 0);
+  NOTICEBOX(t_, "This dialog cannot be shown:", name_ + ".REQ", "is missing or damaged.",
+            "Install it again to use it.");
+  WAITUP(t_);  // the press that acknowledged it is the notice's
+  result_ = 2;
+  Finish();
 }
 
 void Dialog::Finish() {

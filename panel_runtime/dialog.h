@@ -9,7 +9,9 @@
 // lets it. Out:
 //   0  ACCEPT, SAVEFILE, LOADITUP
 //   2  CANCEL; the close box, Esc and the pointer in the menu bar band in
-//      "savefile", "iconpanl", "pcxovlay", "gifovlay" and "audiodef"
+//      "savefile", "iconpanl", "pcxovlay", "gifovlay", "audiodef" and
+//      Open's name dialog "LOADPANL"; a requester file that LOADREQ could
+//      not read or that gave no line (a notice tells so, after one beep)
 //   9  CANCELLOAD
 //   unchanged otherwise (EXIT, CONTINUE, FILENOTFOUND, the definition
 //   requesters' close boxes, Esc without fields, the band elsewhere)

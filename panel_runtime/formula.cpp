@@ -120,6 +120,23 @@ bool Split(std::string_view content, Tables& t) {
   return true;
 }
 
+// Nothing but one negative number in group parentheses: the value is
+// reached, and its parentheses stay for the cut, which counts them.
+bool OnlyNegativeNumber(std::string_view s) {
+  const size_t first = s.find_first_not_of('(');
+  if (first == kNone || first == 0 || s[first] != '-') return false;
+  const size_t end = NegativeOperandEnd(s, first - 1);
+  if (end == kNone || s.size() - end - 1 != first - 1 || s.find_first_not_of(')', end + 1) != kNone) return false;
+  std::string operand;
+  for (size_t i = first + 1; i < end;) {
+    bool letter = false;
+    const size_t taken = TakeOperandChar(s, i, operand, letter);
+    if (letter) return false;  // a name, still to take its value
+    i += taken ? taken : 1;
+  }
+  return true;
+}
+
 bool HoldsOperator(const Tables& t) {
   return std::any_of(t.op.begin() + 1, t.op.begin() + t.last + 1, [](char c) { return c != 0; });
 }
@@ -215,6 +232,7 @@ void CALCFUNC(PanelRuntime& rt, std::string& formula, float negative_style) {
   for (size_t pass = 0; pass < passes; ++pass) {
     std::erase(text, ' ');
     if (pass > 0 && text == before) break;  // it would do the same again
+    if (OnlyNegativeNumber(text)) break;
     before = text;
     size_t close = NextClosing(text, 0);
     if (close == kNone) break;

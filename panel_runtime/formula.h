@@ -25,8 +25,10 @@
 namespace qvx {
 
 // formula in: the formula text; out: the result, its first 8 characters
-// without blanks at either end. negative_style 0 writes a negative result
-// with a leading "-" ("-2"), 1 without the sign inside parentheses ("(2)").
+// without blanks at either end. A negative result is cut with the
+// parentheses of its groups around it ('0-1/3' is cut as "((-.3333" and
+// gives "-.3333"). negative_style 0 writes a negative result with a
+// leading "-" ("-2"), 1 without the sign inside parentheses ("(2)").
 // Unbalanced parentheses beep once.
 void CALCFUNC(PanelRuntime& rt, std::string& formula, float negative_style);
 

@@ -21,6 +21,7 @@ void Store(std::vector<std::string>& array, size_t& next, const std::string& lin
 
 void LOADREQ(PanelRuntime& rt) {
   rt.requester_element_count = 1;
+  rt.requester_lines = 0;
   const std::string_view key = RequesterKey(rt.tb.field.current_panel_name);
   FileStatements& files = rt.tb.m.dos.files;
   const int number = files.FreeFile();
@@ -29,10 +30,16 @@ void LOADREQ(PanelRuntime& rt) {
   if (rt.requester_error != 0) return;
   size_t field = 1, swtch = 1, button = 1;
   std::string line;
-  for (int n = 0; n < kRequesterMaxLines && files.LineInput(number, line) == 0; ++n) {
+  for (int n = 0; n < kRequesterMaxLines; ++n) {
+    if (const uint16_t e = files.LineInput(number, line)) {
+      if (e != rt_error::kInputPastEnd) rt.requester_error = e;
+      break;
+    }
     int16_t mode = 3;
     CODELINE(mode, line, key);
     const std::string_view head = std::string_view(line).substr(0, 8);
+    const bool definition = head == "DEFFLD (" || head == "DEFBTN (" || head == "DEFSWC (";
+    if (definition || line.size() > 4) ++rt.requester_lines;
     if (head == "DEFFLD (") {
       Store(rt.req_fields, field, line);
     } else if (head == "DEFBTN (") {

@@ -30,7 +30,8 @@ inline constexpr int kRequesterMaxLines = 200;
 // Reads <current panel name>.REQ into the requester lists: the element
 // count starts again at 1, the definition arrays are overwritten from
 // index 1 and keep whatever lies beyond the file's own lines. A file that
-// cannot be opened loads nothing and leaves its error in requester_error.
+// cannot be opened loads nothing and leaves its error in requester_error;
+// requester_lines counts the lines it kept.
 void LOADREQ(PanelRuntime& rt);
 
 // The file-not-found notice: loads "FILENFND", puts the clean page back

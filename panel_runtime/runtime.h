@@ -29,9 +29,11 @@ struct PanelRuntime {
   std::vector<std::string> req_fields = std::vector<std::string>(101);
   std::vector<std::string> req_switches = std::vector<std::string>(41);
   std::vector<std::string> req_buttons = std::vector<std::string>(21);
-  // The run-time error of the last LOADREQ's open (0: the file was read;
-  // 53: no such requester file).
+  // The run-time error of the last LOADREQ's open or read (0: the file was
+  // read; 53: no such requester file), and how many of its lines it kept:
+  // none, and the file gives no dialog.
   uint16_t requester_error = 0;
+  int16_t requester_lines = 0;
 
   // The designed panel's definition record lists.
   std::vector<std::string> fields = std::vector<std::string>(101);

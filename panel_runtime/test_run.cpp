@@ -110,6 +110,17 @@ void TestRun::DrawButtons(bool disabled) {
   MOUSEPTR(t_, 2);
 }
 
+// Every switch drawn as its state says (the pointer is left hidden): the
+// mark when it is on, the clear box when it is off.
+void TestRun::DrawSwitches() {
+  MOUSEPTR(t_, 0);
+  EachRecord(rt_.switches, rt_.switch_count, [&](int j, const std::string& r) {
+    if (size_t(j) >= rt_.switch_states.size()) return;
+    const SwitchRecord s = SwitchRecord::Parse(r);
+    CHECKSW(t_, s.y, s.x, rt_.switch_states[size_t(j)], s.colour, 7, 0, 12, 1);
+  });
+}
+
 void TestRun::RestartPoint() {
   Gfx& g = t_.m.gfx;
   int16_t buttons = 0;
@@ -141,6 +152,9 @@ void TestRun::RestartPoint() {
     MOUSEPTR(t_, 2);
   }
   DrawButtons(false);
+  // A switch shows the state it acts on, whatever left it so.
+  DrawSwitches();
+  MOUSEPTR(t_, 2);
 
   t_.field.current_panel_name = RTRIM(rt_.panel_header[1]);
   t_.field.sparkle_flag = HasSparkler(t_) ? 1 : 0;

@@ -118,11 +118,7 @@ void TestRun::RecordDisplay() {
   for (int j = 2; j < rt_.switch_count && j < int(rt_.switch_states.size()); ++j)
     rt_.switch_states[size_t(j)] = IntVal(MID(buffer, p + j - 2, 1)) == 1 ? 1 : 0;
   if (current_field_ > 0) current_text_ = RTRIM(rt_.field_values[size_t(current_field_)]);
-  for (int j = 2; j < rt_.switch_count && j < int(rt_.switches.size()); ++j) {
-    if (IsEmptySlot(rt_.switches[size_t(j)])) continue;
-    const SwitchRecord s = SwitchRecord::Parse(rt_.switches[size_t(j)]);
-    CHECKSW(t_, s.y, s.x, rt_.switch_states[size_t(j)], s.colour, 7, 0, 12, 1);
-  }
+  DrawSwitches();
   MOUSEPTR(t_, 2);
 }
 
@@ -274,11 +270,7 @@ void TestRun::RedrawReturnedPanel() {
     const std::string& value = rt_.field_values[size_t(f)];
     if (!value.empty()) DrawField(FieldRecord::Parse(rt_.fields[size_t(f)]), value);
   }
-  for (int j = 2; j < rt_.switch_count && j < int(rt_.switches.size()); ++j) {
-    if (IsEmptySlot(rt_.switches[size_t(j)])) continue;
-    const SwitchRecord s = SwitchRecord::Parse(rt_.switches[size_t(j)]);
-    if (rt_.switch_states[size_t(j)] == 1) CHECKSW(t_, s.y, s.x, 1, s.colour, 7, 0, 12, 1);
-  }
+  DrawSwitches();
 }
 
 }  // namespace qvx

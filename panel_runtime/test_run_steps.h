@@ -21,6 +21,7 @@ class TestRun {
   void RestartPoint();
   void FindFields();
   void DrawButtons(bool disabled);
+  void DrawSwitches();
   void FieldLoop();
   void EnterField();
   void IdlePass();

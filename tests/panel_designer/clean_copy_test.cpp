@@ -77,7 +77,7 @@ const std::string kImportButton = Click(245, 149, 60);
 const std::string kAcceptTune = Click(264, 187, 60);
 const std::string kPlaceIcon = Click(296, 143, 60);
 // "bbutndef": First, Next, Delete and the confirmation's Confirm; its close box.
-const std::string kFirst = Click(448, 202, 200), kNext = Click(336, 228, 200), kDelete = Click(448, 228, 100),
+const std::string kFirst = Click(404, 202, 200), kNext = Click(568, 202, 200), kDelete = Click(322, 228, 100),
                   kConfirm = Click(480, 217, 200), kButtonsClose = Click(280, 64, 300);
 
 class CleanCopy : public editor_rig::EditorRun {
@@ -175,7 +175,7 @@ TEST_F(CleanCopy, EveryCommandOfTheBarLeavesTheCleanCopyOnPageOne) {
        {{kGoX, kGoY, 8, "Go gone"}, {kLostX, kLostY, 4, "Lost"}}},
       {"Button Definitions: a button moved in its form, without Place",
        Pick(kInteraction, 3) + "wait 300\n" + kFirst + Key("ENTER") + Key("ENTER") + Key("ENTER") + Key("ENTER") +
-           Key("ENTER") + Key("CTRL-Y") + Type("300") + Key("ENTER") + kNext + kButtonsClose,
+           Key("CTRL-Y") + Type("300") + Key("ENTER") + kNext + kButtonsClose,
        {{kGoX, kGoY, 8, "Go gone from its place"}, {306, kGoY, 4, "Go where the form put it"}}},
       {"IconButton Definitions", Pick(kInteraction, 4) + "wait 300\n" + Click(274, 54, 300), {}},
       {"MenuBar Definition", Pick(kInteraction, 5) + "wait 100\n" + Click(87, 76, 100), {}},

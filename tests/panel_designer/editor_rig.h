@@ -37,6 +37,10 @@ inline std::string Type(const std::string& text) {
 }
 // Accepts a dialog from its field: Right leaves the field, Enter accepts.
 inline const std::string kAccept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
+// A press of the left button at (x, y) as long as a hand holds it.
+inline std::string Press(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\ndown L\nsleep 100\nup L\nwait 10\n";
+}
 
 class EditorRun : public test::ProgramRun {
  protected:

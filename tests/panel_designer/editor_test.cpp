@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editor_rig.h"
@@ -196,6 +197,73 @@ TEST_F(EditorCommands, CommandsThatOnlyTouchTheListsAndTheScreen) {
     EXPECT_TRUE(run_.exit.script_ended);
     EXPECT_EQ(Count(), c.count);
     EXPECT_EQ(Px(150, 150), c.on_screen);
+  }
+}
+
+// A press in the close-box corner that ends a screen or a command is that
+// screen's: the editor goes on with its panel, unsaved as it is.
+TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
+  using editor_rig::kEdit;
+  using editor_rig::kFile;
+  using editor_rig::kGraphics;
+  using editor_rig::kImport;
+  using editor_rig::Pick;
+  using editor_rig::Press;
+  Install({"gifovlay.REQ", "STARMAP.GIF"});
+  const std::string band = "move 5 99\nwait 2\ndown L\nwait 2\nmove 6 100\nwait 2\nmove 206 200\nwait 2\nup L\nwait 5\n";
+  struct Case {
+    const char* label;
+    std::string script;
+    int count;
+  } cases[] = {
+      {"About closed in the corner", Pick(kFile, 7) + "wait 20\n" + Press(10, 8), 2},
+      {"the GIF placement pan ended there",
+       Pick(kImport, 2) + "wait 60\ntype STARMAP\nwait 22\nclick 191 113\nwait 10\nclick 245 149\nwait 40\n" + band +
+           "move 100 60\nwait 5\nmove 10 8\nwait 5\n" + Press(10, 8),
+       3},
+      {"the colour palette closed there", Pick(kGraphics, 1) + "wait 20\n" + Press(10, 8), 2},
+      {"Stretch/Move left there", Pick(kEdit, 3) + "wait 10\n" + Press(10, 8), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOnPanel(c.script + "move 300 300\nwait 20\nsleep 6000\n");
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_EQ(LastLine(run_.exit), "exit script");
+    EXPECT_EQ(Count(), c.count);
+    EXPECT_EQ(Px(250, 150), 4) << "the panel is still shown";
+  }
+}
+
+// A command whose requester file is missing, a folder or empty beeps and
+// tells so; acknowledged, the editor goes on (Undo then takes the panel's
+// one element off).
+TEST_F(EditorCommands, ARequesterFileThatCannotBeReadIsToldAndTheEditorGoesOn) {
+  using editor_rig::kEdit;
+  using editor_rig::kFile;
+  using editor_rig::kInteraction;
+  using editor_rig::Pick;
+  using editor_rig::Press;
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+    std::string script;
+  } cases[] = {
+      {"Save, its requester missing", [] {}, Pick(kFile, 4)},
+      {"Field Definitions, its requester a folder", [&] { fs::create_directory(dir_ / "fielddef.REQ"); },
+       Pick(kInteraction, 1)},
+      {"Open's name dialog, its requester empty", [&] { Write("LOADPANL.REQ", ""); },
+       Pick(kFile, 3) + "wait 20\nkey ?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const char* name : {"savefile.REQ", "fielddef.REQ", "LOADPANL.REQ"}) fs::remove_all(dir_ / name);
+    c.make();
+    RunOnPanel(c.script + "wait 40\nshot told.png\n" + Press(320, 175) + Pick(kEdit, 1));
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_GE(Beeps(), 1);
+    EXPECT_EQ(ReadPng((dir_ / "told.png").string()).At(200, 67), 0xAA0000u) << "the notice's title rail";
+    EXPECT_EQ(Count(), 1) << "Undo ran: the editor went on";
+    EXPECT_EQ(Px(150, 150), 8);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "panel_runtime/panel_file.h"
 #include "panel_runtime/render.h"
 #include "platform/basic/strings.h"
+#include "platform/frontend/png.h"
 #include "tests/support/screen.h"
 
 namespace qvx {
@@ -21,6 +22,7 @@ using editor_rig::kFile;
 using editor_rig::kGraphics;
 using editor_rig::Drag;
 using editor_rig::Pick;
+using editor_rig::Press;
 using editor_rig::Type;
 
 constexpr int kNew = 1, kOpen = 3, kSave = 4, kReliefBox = 12;
@@ -73,6 +75,70 @@ TEST_F(PanelFileCommands, AMistypedNameKeepsThePanel) {
   EXPECT_EQ(Count(), 2) << "the design is kept";
   EXPECT_EQ(Line(1).substr(0, 2), "02");
   EXPECT_FALSE(Exists("NOSUCH.PAN")) << "the file test creates nothing";
+}
+
+// Open's name dialog left any way but Load: Open ends, and the design is
+// the one drawn before, in the lists and on the screen.
+TEST_F(PanelFileCommands, ANameDialogLeftWithoutLoadingKeepsTheDesign) {
+  Write("OTHER.PAN", "*OTHER   950314 12:30:45\r\n&        00\r\n022002002503000040007\r\n");
+  const std::string box = "02100100150200000" "0007";
+  struct Case {
+    const char* label;
+    std::string typed, leave;
+  } cases[] = {
+      {"Cancel with a name typed", Type("OTHER"), Press(410, 197)},
+      {"Esc with a name typed", Type("OTHER"), "key ESC\nwait 20\n"},
+      {"the pointer up in the band with a name typed", Type("OTHER"), "move 300 32\nwait 20\n"},
+      {"Cancel with nothing typed", "", Press(410, 197)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(Pick(kGraphics, kReliefBox) + Drag(100, 100, 200, 150) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" +
+        c.typed + c.leave + "move 300 300\nwait 20\n");
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Line(1), box);
+    EXPECT_EQ(editor().rt.panel_name, "");
+    EXPECT_EQ(Px(150, 125), 0) << "the box is still drawn";
+    EXPECT_EQ(Px(220, 225), 8) << "the other panel is not";
+    EXPECT_EQ(Px(300, 140), 8) << "no dialog or notice is left open";
+  }
+}
+
+// A new panel saved, changed and saved again as the dialog offers it: the
+// second Save proposes the name the first wrote under.
+TEST_F(PanelFileCommands, ASecondSaveOffersTheNameTheFirstWrote) {
+  const std::string box = "02100100150200000" "0007";
+  Run(Pick(kFile, kSave) + "wait 10\n" + Type("FIRST") + kAccept + Pick(kGraphics, kReliefBox) +
+      Drag(100, 100, 200, 150) + Pick(kFile, kSave) + "wait 10\n" + kAccept + "move 300 300\nwait 5\n");
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  EXPECT_EQ(Beeps(), 0) << "no empty name";
+  ASSERT_TRUE(Exists("FIRST.PAN"));
+  EXPECT_NE(Read("FIRST.PAN").find("\r\n" + box + "\r\n"), std::string::npos) << "written again with the box";
+}
+
+// Save to a name DOS refuses: the notice shows on the clean screen, with
+// nothing of the save dialog about it, and the next Save offers what was
+// typed for the link to the next panel.
+TEST_F(PanelFileCommands, ARefusedSaveKeepsWhatWasTyped) {
+  const std::string refused = Pick(kFile, kSave) + "wait 10\n" + Type("CON") + "key ENTER\nwait 4\n" + Type("NEXTP") +
+                              Press(103, 129) + Press(165, 174) + "wait 20\nshot notice.png\n" + Press(320, 202) +
+                              "move 300 300\nwait 10\n";
+  Run(refused + Pick(kFile, kSave) + "wait 10\nshot again.png\n" + Type("GOOD") + kAccept + "move 300 300\nwait 5\n");
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  const PngImage again = ReadPng((dir_ / "again.png").string());
+  ASSERT_TRUE(again.error.empty()) << again.error;
+  int white = 0;  // the next-panel name drawn in its box
+  for (int y = 107; y < 115; ++y)
+    for (int x = 206; x < 270; ++x) white += again.At(x, y) == 0xFFFFFFu;
+  EXPECT_GT(white, 20) << "the second dialog offers it";
+  const PngImage notice = ReadPng((dir_ / "notice.png").string());
+  ASSERT_TRUE(notice.error.empty()) << notice.error;
+  EXPECT_EQ(notice.At(166, 200), 0x5555FFu) << "the notice is up";
+  EXPECT_EQ(notice.At(210, 93), 0x555555u) << "the save dialog's name box is gone";
+  EXPECT_EQ(notice.At(300, 181), 0x555555u) << "and so is its Cancel button";
+  ASSERT_TRUE(Exists("GOOD.PAN"));
+  EXPECT_NE(Read("GOOD.PAN").find("\r\n&NEXTP   10\r\n"), std::string::npos) << Read("GOOD.PAN");
 }
 
 TEST_F(PanelFileCommands, SaveWithAnEmptyNameBeepsAndWritesNothing) {

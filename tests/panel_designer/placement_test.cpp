@@ -12,6 +12,7 @@
 #include "panel_runtime/definition_records.h"
 #include "platform/frontend/png.h"
 #include "tests/support/screen.h"
+#include "tests/support/test_panels.h"
 
 namespace qvx {
 namespace {
@@ -39,26 +40,25 @@ std::string PlaceAt(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n" + Click(x, y);
 }
 
-// "fielddef": name, number, colour, spare, width, ...; Place and Done in
-// the button row at y 278.
+// "fielddef": name, colour, spare, width, ...; Place and Done in the button
+// row at y 278.
 std::string DefineField(const std::string& name, const std::string& width) {
-  return Pick(kInteraction, 1) + "wait 300\n" + Type(name) + kEnter + Type("1") + kEnter + kEnter + kEnter +
-         Type(width) + kEnter;
+  return Pick(kInteraction, 1) + "wait 300\n" + Type(name) + kEnter + Type("1") + kEnter + kEnter + Type(width) +
+         kEnter;
 }
 const std::string kFieldPlace = Click(496, 287), kFieldDone = Click(576, 287, 300);
-// "swtchdef": name, colour, x, y; no Done button, its close box leaves.
+// "swtchdef": name, colour, x, y; Place and Done in the second button row.
 const std::string kDefineSwitch = Pick(kInteraction, 2) + "wait 300\n" + Type("SW1") + kEnter + Type("1") + kEnter;
-const std::string kSwitchPlace = Click(565, 212), kSwitchClose = Click(311, 96, 300);
-// "bbutndef": label, number, colour, width, height, x, y, command.
+const std::string kSwitchPlace = Click(427, 212), kSwitchClose = Click(311, 96, 300);
+// "bbutndef": label, colour, width, height, x, y, command.
 const std::string kDefineButton = Pick(kInteraction, 3) + "wait 300\n" + Type("OK") + kEnter + Type("1") + kEnter +
-                                  kEnter + kEnter + kEnter + kEnter + kEnter + Type("ACCEPT") + kEnter;
-const std::string kButtonPlace = Click(560, 228), kButtonClose = Click(280, 64, 300);
-// "bicbdefs": icon name, number, x, y, command.
+                                  kEnter + kEnter + kEnter + kEnter + Type("ACCEPT") + kEnter;
+const std::string kButtonPlace = Click(404, 228), kButtonClose = Click(280, 64, 300);
+// "bicbdefs": icon name, x, y, command.
 std::string DefineIconButton(const std::string& icon) {
-  return Pick(kInteraction, 4) + "wait 300\n" + Type(icon) + kEnter + Type("1") + kEnter + kEnter + kEnter +
-         Type("HELP") + kEnter;
+  return Pick(kInteraction, 4) + "wait 300\n" + Type(icon) + kEnter + kEnter + kEnter + Type("HELP") + kEnter;
 }
-const std::string kIconPlace = Click(471, 168), kIconClose = Click(274, 54, 300);
+const std::string kIconPlace = Click(362, 168), kIconClose = Click(274, 54, 300);
 
 class Placement : public editor_rig::EditorRun {
  protected:
@@ -293,9 +293,9 @@ TEST_F(Placement, EachCommandEmptiesExactlyItsEntries) {
     int fields, switches, buttons;
   } cases[] = {{1, "fielddef", 60, 66, 14, 14, 8},
                {2, "swtchdef", 311, 96, 14, 14, 8},
-               {3, "bbutndef", 280, 64, 12, 34, 6},
-               {4, "bicbdefs", 274, 54, 9, 34, 6},
-               {8, "funcdefs", 27, 127, 4, 6, 5}};
+               {3, "bbutndef", 280, 64, 12, 34, 7},
+               {4, "bicbdefs", 274, 54, 9, 34, 7},
+               {8, "funcdefs", 27, 127, 4, 6, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requester);
     // Values the form opens with, and lines past each bound that the
@@ -330,6 +330,84 @@ TEST_F(Placement, EachCommandEmptiesExactlyItsEntries) {
   }
 }
 
+// Each definition form's Done: the form typed is stored, and the dialog
+// leaves.
+TEST_F(Placement, EveryFormsDoneStoresItAndLeaves) {
+  struct Case {
+    int item;
+    const char* requester;
+    int done_x, done_y;
+    std::vector<std::string> PanelRuntime::*list;
+    int16_t PanelRuntime::*count;
+  } cases[] = {
+      {1, "fielddef", 576, 287, &PanelRuntime::fields, &PanelRuntime::field_count},
+      {2, "swtchdef", 579, 212, &PanelRuntime::switches, &PanelRuntime::switch_count},
+      {3, "bbutndef", 568, 228, &PanelRuntime::buttons, &PanelRuntime::button_count},
+      {4, "bicbdefs", 494, 168, &PanelRuntime::icon_buttons, &PanelRuntime::icon_button_count},
+      {8, "funcdefs", 576, 256, &PanelRuntime::functions, &PanelRuntime::function_count},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requester);
+    Run(Pick(kInteraction, c.item) + "wait 300\n" + Type("DONE") + editor_rig::Press(c.done_x, c.done_y) +
+        "move 320 330\nwait 20\n");
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    const PanelRuntime& rt = editor().rt;
+    ASSERT_EQ(rt.*c.count, 3) << "stored";
+    EXPECT_EQ((rt.*c.list)[2].substr(0, 4), "DONE");
+    EXPECT_EQ(Px(300, 200), 8) << "the dialog has left";
+  }
+}
+
+// A field, a switch, a button and an icon button saved and opened again
+// are placed as they were when new: a colour (for the icon, nothing), then
+// a click.
+TEST_F(Placement, AnOpenedRecordIsPlacedAsANewOne) {
+  Install({"KWZICON1.ICO"});
+  struct Case {
+    int item;
+    const char* label;
+    int first_x, first_y, place_x, place_y, done_x, done_y;
+    std::string colour;
+    std::vector<std::string> PanelRuntime::*list;
+    RecordColumn x_column, y_column;
+  } cases[] = {
+      {1, "field", 176, 287, 496, 287, 576, 287, Swatch(4), &PanelRuntime::fields, field_columns::kX, field_columns::kY},
+      {2, "switch", 427, 186, 427, 212, 579, 212, Swatch(4), &PanelRuntime::switches, switch_columns::kX,
+       switch_columns::kY},
+      {3, "button", 404, 202, 404, 228, 568, 228, Swatch(4), &PanelRuntime::buttons, button_columns::kX,
+       button_columns::kY},
+      {4, "icon button", 362, 142, 362, 168, 494, 168, "", &PanelRuntime::icon_buttons, icon_button_columns::kX,
+       icon_button_columns::kY},
+  };
+  // The four as placement left them, at (100, 60).
+  auto panel = [](Editor& e) {
+    IconButtonRecord icon;
+    icon.name = "KWZICON1";
+    icon.x = 100;
+    icon.y = 60;
+    PanelRuntime& rt = e.rt;
+    rt.fields[2] = test::PanelField("F1", 100, 60, 5).Format();
+    rt.switches[2] = test::PanelSwitch(100, 60);
+    rt.buttons[2] = test::PanelButton("B1", 100, 60, "");
+    rt.icon_buttons[2] = icon.Format();
+    rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = 3;
+  };
+  const std::string save_and_open = Pick(kFile, 4) + "wait 10\n" + Type("OPENED") + kAccept + Pick(kFile, 1) +
+                                    Pick(kFile, 3) + "wait 20\nkey ENTER\nwait 20\nmove 300 300\nwait 5\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run(save_and_open + Pick(kInteraction, c.item) + "wait 300\n" + Click(c.first_x, c.first_y) +
+            Click(c.place_x, c.place_y) + c.colour + "move 300 200\nwait 10\n" + PlaceAt(200, 200) +
+            Click(c.done_x, c.done_y, 300) + "move 320 330\nwait 20\n",
+        {}, "1", {}, panel);
+    ASSERT_TRUE(run_.error.empty()) << run_.error;
+    EXPECT_EQ(editor().rt.panel_name, "OPENED");
+    const std::string& r = (editor().rt.*c.list)[2];
+    EXPECT_EQ(ColumnNumber(r, c.x_column), 200) << r;
+    EXPECT_EQ(ColumnNumber(r, c.y_column), 200);
+  }
+}
+
 TEST_F(Placement, AnIconButtonFollowsThePointerAndStaysInTheWorkArea) {
   // The icon goes down at the corner the pointer reached, held to 585, 302.
   const std::string define = DefineIconButton("KWZICON1") + kIconPlace + "move 300 200\nwait 10\n" +
@@ -361,7 +439,7 @@ TEST_F(Placement, AnIconSetDownOnTheRequestersPlaceButtonDoesNotPressIt) {
       "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const IconButtonRecord icon = IconButtonRecord::Parse(editor().rt.icon_buttons[2]);
-  EXPECT_EQ(icon.x, 471);
+  EXPECT_EQ(icon.x, 362);
   EXPECT_EQ(icon.y, 168);
   EXPECT_EQ(Px(300, 200), 8) << "the close box left the dialog";
 }

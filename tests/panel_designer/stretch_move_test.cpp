@@ -160,6 +160,43 @@ TEST_F(StretchMove, SelectionShowsAndGoes) {
   EXPECT_EQ(Line(1), kBox);
 }
 
+// A press picks what lies on top there, the last drawn: inside a Tech Box
+// a text or a box drawn after it, or a definition (drawn over every
+// element); the Tech Box itself only where nothing else lies.
+TEST_F(StretchMove, APressPicksWhatLiesOnTop) {
+  const std::string tech = "03" "100" "100" "250" "400" "009" "00" "07";  // held by 95, 94, 255, 406
+  const std::string text = "12" "Inner" "\xBA" "150" "130" "15";        // picked in x 156..198, y 128..138
+  const std::string box = "02" "180" "250" "230" "350" "004" "15" "00";
+  auto panel = [&](Editor& e) {
+    PanelRuntime& rt = e.rt;
+    for (const std::string& line : {tech, text, box}) rt.elements[size_t(rt.element_count++)] = line;
+    rt.fields[2] = FieldAt(330, 110);
+    rt.field_count = 3;
+  };
+  struct Case {
+    const char* label;
+    std::string script;
+    std::vector<std::string> lines;
+    int field_x, field_y;
+  } cases[] = {
+      {"a text inside the Tech Box", Hold(170, 133, 220, 153), {tech, "12" "Inner" "\xBA" "200" "150" "15", box}, 330,
+       110},
+      {"a box inside it", Hold(300, 205, 320, 215), {tech, text, "02" "190" "270" "240" "370" "004" "15" "00"}, 330,
+       110},
+      {"a field over it", Hold(340, 115, 360, 135), {tech, text, box}, 350, 130},
+      {"the Tech Box where nothing else lies", Hold(130, 220, 140, 230),
+       {"03" "110" "110" "260" "410" "009" "00" "07", text, box}, 330, 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunOn(Begin() + c.script + kLeave, panel);
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Line(int(i + 1)), c.lines[i]) << i + 1;
+    const FieldRecord f = FieldRecord::Parse(rt().fields[2]);
+    EXPECT_EQ(f.x, c.field_x);
+    EXPECT_EQ(f.y, c.field_y);
+  }
+}
+
 TEST_F(StretchMove, TextMovesWithTheSecondColourBehind) {
   // Dragged, its old place shows the second current colour until the redraw.
   RunOn(Begin() + Hold(320, 203, 420, 103, "shot dragging.png\n") + kLeave, [](Editor& e) {

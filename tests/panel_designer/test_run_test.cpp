@@ -220,5 +220,35 @@ TEST_F(TestRunScenario, TwoFunctionRecordsOfOneEventFireInRecordOrder) {
   EXPECT_EQ(Px(520, 200), 8) << "the third record never fired: no confirmation dialog waits";
 }
 
+// A switch ticked in a test run is off again when the run ends: the next
+// dialogs act on the states they show, which start clear.
+TEST_F(TestRunScenario, ASwitchTickedInARunReachesNoLaterDialog) {
+  using editor_rig::kImport;
+  using editor_rig::kInteraction;
+  Install({"fielddef.REQ", "pcxovlay.REQ", "HARBOUR.PCX"});
+  const auto panel = [](Editor& e) { test::SetRecords(e.rt.switches, e.rt.switch_count, {PanelSwitch(300, 120)}); };
+  const std::string tick = Execute() + Click(kSwitchX, kSwitchY) + "wait 20\n" + Key("ESC") + "move 300 300\nwait 10\n";
+
+  // Field Definitions: a name, New stores the form, the close box leaves.
+  Run(tick + Pick(kInteraction, 1) + "wait 300\n" + Type("F") + Click(96, 287) + "wait 20\n" + Click(60, 66) +
+          "move 300 300\nwait 10\n",
+      {}, "1", {}, panel);
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  EXPECT_EQ(rt().switch_states[2], 0);
+  ASSERT_EQ(rt().field_count, 3) << "the new field is stored";
+  const FieldRecord f = FieldRecord::Parse(rt().fields[2]);
+  EXPECT_EQ(RTRIM(f.name), "F");
+  EXPECT_FALSE(f.not_in_record) << "as its form showed it";
+
+  // A PCX import accepted with no option ticked asks for no rectangle: the
+  // band and the click that would end its pan make no picture.
+  Run(tick + Pick(kImport, 1) + "wait 60\n" + Type("HARBOUR") + Click(245, 149) + "wait 40\n" +
+          "move 99 99\nwait 2\ndown L\nwait 2\nmove 100 100\nwait 2\nmove 200 200\nwait 2\nup L\nwait 10\n" +
+          Click(300, 300) + "move 300 300\nwait 10\n",
+      {}, "1", {}, panel);
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  EXPECT_EQ(Count(), 1);
+}
+
 }  // namespace
 }  // namespace qvx

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,8 @@ TEST_F(Dialog, CloseBoxesOfTheInstalledRequesters) {
   }
 }
 
-TEST_F(Dialog, EscCancelsOnlyTheImportAndSaveRequesters) {
-  for (const char* name : {"savefile", "iconpanl", "pcxovlay", "gifovlay", "audiodef"}) {
+TEST_F(Dialog, EscCancelsOnlyTheImportSaveAndOpenRequesters) {
+  for (const char* name : {"savefile", "iconpanl", "pcxovlay", "gifovlay", "audiodef", "LOADPANL"}) {
     SCOPED_TRACE(name);
     Install(name);
     Run(name, "wait 20\nkey ESC\nwait 30\n", {}, kUntouched);
@@ -95,6 +96,45 @@ TEST_F(Dialog, EscCancelsOnlyTheImportAndSaveRequesters) {
   Run("testreq", "wait 20\nkey ESC\nwait 30\n", {}, kUntouched);
   EXPECT_TRUE(finished);
   EXPECT_EQ(result, kUntouched);
+}
+
+// Every requester shows its switches as the states it will act on, those
+// the caller left included.
+TEST_F(Dialog, EverySwitchShowsItsState) {
+  WriteRequester("testreq", Form({"ACCEPT"}, 1, 2));
+  Run("testreq", "wait 40\nshot states.png\n" + kLeave, [](PanelRuntime& rt) {
+    rt.switch_states[1] = 1;
+    rt.switch_states[2] = 0;
+  });
+  const PngImage shot = Shot("states.png");
+  EXPECT_EQ(shot.At(300 + 4, 100 + 7), 0xFF5555u) << "switch 1 marked";
+  EXPECT_NE(shot.At(300 + 4, 120 + 7), 0xFF5555u) << "switch 2 clear";
+  EXPECT_EQ(rt().switch_states[1], 1);
+}
+
+// A requester file that is not there or gives no line: one beep, a notice
+// of the runner's own, and the dialog ends as cancelled, the screen clean.
+TEST_F(Dialog, ARequesterThatCannotBeReadIsToldAndCancelled) {
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+  } cases[] = {
+      {"missing", [] {}},
+      {"a folder of that name", [&] { fs::create_directory(dir_ / "testreq.REQ"); }},
+      {"empty", [&] { Write("testreq.REQ", ""); }},
+      {"no line decodes", [&] { Write("testreq.REQ", "A\x01\x7F\r\nB\x02\x7E\r\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir_ / "testreq.REQ");
+    c.make();
+    Run("testreq", "wait 40\nshot told.png\n" + std::string("click 320 175\nwait 20\n"), {}, kUntouched);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Shot("told.png").At(200, 67), 0xAA0000u) << "the notice's title rail";
+    EXPECT_EQ(Px(200, 67), 0) << "the screen is clean again";
+  }
 }
 
 TEST_F(Dialog, MenuBandEndsTheDialog) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime_rig.h"
@@ -92,6 +93,13 @@ TEST(Calcfunc, Formulas) {
       {"2*(-Qty)", {{"Qty", "4"}}, 0, "-8", 0, "a negative field operand"},
       {"(-Qty)*3", {{"Qty", "-2"}}, 0, "6", 0, "a negative field operand of a negative value"},
       {"5/0", {}, 0, "0", 0, "division by zero"},
+
+      // A negative result keeps its parentheses through the 8-character cut.
+      {"0-1/3", {}, 0, "-.3333", 0, "cut as ((-.3333"},
+      {"0-12.345678", {}, 0, "-12.34", 0, "cut as ((-12.34"},
+      {"(0-12.345678)", {}, 0, "-12.3", 0, "one group more, one parenthesis more"},
+      {"-1+3.123456", {}, 0, "-2.1234", 0, "the whole text widened: one pair, cut as (-2.1234"},
+      {"(0-1/3)*1", {}, 1, "(.3333)", 0, "negative style 1 from the same cut"},
 
       // Exponent texts: the value written back reads as itself.
       {"123456789012*1000000", {}, 0, "1.234567", 0, "1.23456789012D+17, cut"},
@@ -217,6 +225,35 @@ class Generator {
   std::mt19937 rng_;
 };
 
+// The groups that wrap the whole formula and hold more than a negative
+// operand: "((1-2))" has two, "(-2)" none.
+int WrappingGroups(std::string_view formula) {
+  int groups = 0;
+  while (formula.size() > 2 && formula.front() == '(' && formula.back() == ')' && formula[1] != '-') {
+    int depth = 0;
+    size_t i = 0;
+    for (; i < formula.size(); ++i) {
+      depth += formula[i] == '(' ? 1 : formula[i] == ')' ? -1 : 0;
+      if (depth == 0) break;
+    }
+    if (i != formula.size() - 1) break;  // the first "(" closes before the end
+    formula = formula.substr(1, formula.size() - 2);
+    ++groups;
+  }
+  return groups;
+}
+
+// A negative result as the cut leaves it: its text stands in the pair the
+// formula is enclosed in, the pairs that wrap the formula and its own, and
+// the 8 characters taken may end before its last digits.
+std::string CutNegative(int64_t value, int wrapping) {
+  const std::string parens(size_t(wrapping + 1), '(');
+  std::string cut = (parens + "(-" + std::to_string(-value) + ")" + std::string(parens.size(), ')')).substr(0, 8);
+  std::erase(cut, '(');
+  std::erase(cut, ')');
+  return cut;
+}
+
 TEST(Calcfunc, WellFormedFormulasAtRandom) {
   RuntimeRig r;
   int checked = 0;
@@ -225,7 +262,7 @@ TEST(Calcfunc, WellFormedFormulasAtRandom) {
     int64_t value = 0;
     const std::string formula = g.Expression(3, value);
     if (std::llabs(value) >= 100000 || g.fields.size() > 98) continue;  // the cut would take digits
-    const std::string expected = value < 0 ? "-" + std::to_string(-value) : std::to_string(value);
+    const std::string expected = value < 0 ? CutNegative(value, WrappingGroups(formula)) : std::to_string(value);
     ASSERT_EQ(Evaluate(r, formula, g.fields), expected) << formula << " (seed " << seed << ")";
     ++checked;
   }

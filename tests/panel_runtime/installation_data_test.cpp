@@ -2,6 +2,7 @@
 // wrote them from their text pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "panel_runtime/lookup_list.h"
@@ -87,6 +88,30 @@ TEST(InstallationData, TheSampleHelpFileShowsInTheHelpList) {
   ASSERT_EQ(list.Open("SAMPLE.TMP"), ListFault::kNone);
   EXPECT_GT(list.Entries(), 10);
   for (int32_t i = 0; i < list.Entries(); ++i) EXPECT_NE(list.Entry(i)[0], '\0');
+}
+
+// What the texts a user reads say the programs do: a function key leaves a
+// test-run field as Enter does (the look-up list comes on entering an empty
+// field), and no database stands behind the test run's record commands.
+TEST(InstallationData, TextsSayWhatTheProgramsDo) {
+  const std::string readme =
+      test::ReadFile((std::filesystem::path(__FILE__).parent_path() / "../../README.md").string());
+  struct Case {
+    const char* text;
+    std::string content;
+    const char* says;
+    const char* not_says;
+  } cases[] = {
+      {"SAMPLE.HLP", Installed("SAMPLE.HLP"), " F1 to F12          as Enter\r\n", " F1                 the field's look-up"},
+      {"SAMPLE.HLP", Installed("SAMPLE.HLP"), "list when it is entered empty.", "list, if it has one"},
+      {"README.md", readme, "No database stands behind the test run", "prepare their records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_FALSE(c.content.empty());
+    EXPECT_NE(c.content.find(c.says), std::string::npos) << c.says;
+    EXPECT_EQ(c.content.find(c.not_says), std::string::npos) << c.not_says;
+  }
 }
 
 }  // namespace

@@ -38,12 +38,14 @@ struct Installed {
 const std::vector<Installed>& Requesters() {
   static const std::vector<Installed> list = {
       {"fielddef", 14, 14, 8, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DFLDPLAC", "EXIT"},
-       {15, 3, 2, 2, 2, 3, 3, 15, 15, 20, 8, 8, 15, 15}, 14},
-      {"swtchdef", 14, 14, 8, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DSWCPLAC"}, {15, 2, 3, 3}, 0},
-      {"bbutndef", 12, 34, 6, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DBUTPLAC"},
-       {20, 3, 2, 3, 3, 3, 3, 20}, 0},
-      {"bicbdefs", 9, 34, 6, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DICBPLAC"}, {8, 3, 3, 3, 20}, 0},
-      {"funcdefs", 4, 6, 5, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL"}, {20, 8, 20, 60}, 6},
+       {18, 2, 2, 2, 3, 3, 15, 15, 20, 8, 8, 15, 15}, 14},
+      {"swtchdef", 14, 14, 8, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DSWCPLAC", "EXIT"}, {15, 2, 3, 3},
+       0},
+      {"bbutndef", 12, 34, 7, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DBUTPLAC", "EXIT"},
+       {23, 2, 3, 3, 3, 3, 20}, 0},
+      {"bicbdefs", 9, 34, 7, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "DICBPLAC", "EXIT"}, {11, 3, 3, 20},
+       0},
+      {"funcdefs", 4, 6, 6, {"DSKBOTM", "DSKTOP", "DSKPRVS", "DSKNEXT", "DSKKILL", "EXIT"}, {20, 8, 20, 60}, 6},
       {"audiodef", 14, 14, 8, {"ACCEPT", "CANCEL"}, {8}, 3},
       {"pcxovlay", 14, 14, 8, {"ACCEPT", "CANCEL"}, {8}, 2},
       {"gifovlay", 14, 14, 8, {"ACCEPT", "CANCEL"}, {8}, 2},
@@ -168,6 +170,10 @@ TEST(InstalledRequesters, GiveTheirCallersWhatTheyReadAndEmpty) {
   }
 }
 
+// A name's columns with the number columns after it, which the panel
+// file does not keep: one field of the form.
+constexpr RecordColumn WithNumber(RecordColumn name, RecordColumn number) { return {name.first, name.width + number.width}; }
+
 // The record image of each definition form is the record layout of its kind.
 TEST(InstalledRequesters, DefinitionFormsMakeTheirRecords) {
   struct Kind {
@@ -176,19 +182,19 @@ TEST(InstalledRequesters, DefinitionFormsMakeTheirRecords) {
     int flags;
   } kinds[] = {
       {"fielddef",
-       {field_columns::kName, field_columns::kNumber, field_columns::kColour, field_columns::kSpare1,
+       {WithNumber(field_columns::kName, field_columns::kNumber), field_columns::kColour, field_columns::kSpare1,
         field_columns::kWidth, field_columns::kX, field_columns::kY, field_columns::kPreEntry, field_columns::kPostEntry,
         field_columns::kValidEntries, field_columns::kSpare2, field_columns::kLookupFile, field_columns::kLookupEntry,
         field_columns::kLookupTrigger},
        field_columns::kFlags},
       {"swtchdef", {switch_columns::kName, switch_columns::kColour, switch_columns::kX, switch_columns::kY}, 0},
       {"bbutndef",
-       {button_columns::kLabel, button_columns::kNumber, button_columns::kColour, button_columns::kWidth,
+       {WithNumber(button_columns::kLabel, button_columns::kNumber), button_columns::kColour, button_columns::kWidth,
         button_columns::kHeight, button_columns::kX, button_columns::kY, button_columns::kCommand},
        0},
       {"bicbdefs",
-       {icon_button_columns::kName, icon_button_columns::kNumber, icon_button_columns::kX, icon_button_columns::kY,
-        icon_button_columns::kCommand},
+       {WithNumber(icon_button_columns::kName, icon_button_columns::kNumber), icon_button_columns::kX,
+        icon_button_columns::kY, icon_button_columns::kCommand},
        0},
       {"funcdefs",
        {function_columns::kEvent, function_columns::kPanel, function_columns::kCommand, function_columns::kFormula},

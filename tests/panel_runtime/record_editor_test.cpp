@@ -276,7 +276,7 @@ TEST_F(RecordEditorDialog, PlacementWantsFieldTwo) {
 }
 
 // DICBPLAC on the installed icon button requester; its Place button is
-// button 6 at (438, 160), 66 by 16.
+// button 6 at (334, 160), 56 by 16.
 TEST_F(RecordEditorDialog, IconPlacement) {
   Install("bicbdefs");
   Install("FILENFND");
@@ -287,16 +287,16 @@ TEST_F(RecordEditorDialog, IconPlacement) {
       p.tb.pointer.y = 45;
     };
   };
-  Run("bicbdefs", "wait 20\ntype KWZICON1\nwait 40\nclick 471 168\nwait 300\n" + kLeave, drag);
+  Run("bicbdefs", "wait 20\ntype KWZICON1\nwait 40\nclick 362 168\nwait 300\n" + kLeave, drag);
   EXPECT_TRUE(finished);
   ASSERT_EQ(rt().icon_button_count, 3);
   EXPECT_EQ(rt().icon_buttons[2].substr(0, 17), "KWZICON1   123045");
-  EXPECT_EQ(rt().field_values[3], "123");
-  EXPECT_EQ(rt().field_values[4], "045");
+  EXPECT_EQ(rt().field_values[2], "123");
+  EXPECT_EQ(rt().field_values[3], "045");
 
   // A missing icon: the test's empty file is taken away again, the notice
   // shows, and the requester is loaded afresh over the stored record.
-  Run("bicbdefs", "wait 20\ntype NOICON\nwait 40\nclick 471 168\nwait 300\nshot notice.png\nkey ESC\nwait 300\n" +
+  Run("bicbdefs", "wait 20\ntype NOICON\nwait 40\nclick 362 168\nwait 300\nshot notice.png\nkey ESC\nwait 300\n" +
                       kLeave, drag);
   EXPECT_TRUE(finished);
   EXPECT_FALSE(fs::exists(dir_ / "NOICON.ICO"));
@@ -309,7 +309,7 @@ TEST_F(RecordEditorDialog, IconPlacement) {
   EXPECT_EQ(notice.At(320, 165), 0x555555u) << "the notice's grey inset";
 
   // A name DOS refuses is missing too: the notice, and no file made.
-  Run("bicbdefs", "wait 20\ntype A*B\nwait 40\nclick 471 168\nwait 300\nkey ESC\nwait 300\n" + kLeave, drag);
+  Run("bicbdefs", "wait 20\ntype A*B\nwait 40\nclick 362 168\nwait 300\nkey ESC\nwait 300\n" + kLeave, drag);
   EXPECT_TRUE(finished);
   EXPECT_EQ(rt().icon_buttons[2].substr(0, 17), "A*B              ");
   EXPECT_EQ(rt().field_values[1], "A*B");

@@ -221,6 +221,19 @@ TEST_F(TestRunRig, ASwitchFlipsOnAClickNotWhileThePointerRestsOnIt) {
   }
 }
 
+// A switch that is on when the panel is drawn shows its mark.
+TEST_F(TestRunRig, ASwitchShowsTheStateItHolds) {
+  RunPanel("move 500 300\nwait 40\n" + Snap("on") + kEsc, [](PanelRuntime& rt) {
+    SetRecords(rt.switches, rt.switch_count, {PanelSwitch(300, 120), PanelSwitch(300, 150)});
+    rt.switch_states[2] = 1;
+  });
+  EXPECT_TRUE(finished);
+  const PngImage shot = Shot(ShotPath("on.png"));
+  EXPECT_EQ(shot.At(300 + 4, 120 + 7), 0xFF5555u) << "the switch that is on";
+  EXPECT_NE(shot.At(300 + 4, 150 + 7), 0xFF5555u) << "the one that is off";
+  EXPECT_EQ(rt().switch_states[2], 1);
+}
+
 TEST_F(TestRunRig, WhenTheRunEnds) {
   struct Case {
     const char* label;
