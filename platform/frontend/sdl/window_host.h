@@ -5,6 +5,8 @@
 // window; Alt+Enter toggles full screen. Every poll sleeps out its slice,
 // pumps the host's events into the mouse driver and the keyboard, and
 // presents a frame when the picture or the pointer changed and one is due.
+// A step of an effect is presented at once and stays for its time, at least
+// one refresh of the host's display.
 #include <SDL.h>
 
 #include <chrono>
@@ -41,6 +43,7 @@ class WindowHost : public Host {
   uint64_t NowUs() override;
   void Yield(Machine& machine, uint32_t slice_us) override;
   void Spin(Machine& machine, uint32_t us) override;
+  void Frame(Machine& machine, uint32_t us) override;
   void TextOut(std::string_view text) override;
   bool IsHeadless() const override { return false; }
 
