@@ -47,6 +47,9 @@ class WindowHost : public Host {
   void TextOut(std::string_view text) override;
   bool IsHeadless() const override { return false; }
 
+  // The picture or the pointer changed since the last frame shown.
+  bool PictureChanged(const Machine& machine) const;
+
  private:
   struct Rect {
     int x = 0, y = 0, w = 1, h = 1;
@@ -73,6 +76,7 @@ class WindowHost : public Host {
   uint64_t frame_interval_us_ = 16667;
   uint64_t next_frame_us_ = 0;
   uint64_t deadline_us_ = 0;     // where the polls' slices have brought machine time
+  uint64_t wait_quantum_us_;     // how far ahead of host time the polls may run before a wait
   uint64_t last_pump_us_ = 0;
   int placed_x_ = -1, placed_y_ = -1;  // where the host last left the driver's pointer
   double motion_rem_x_ = 0.0, motion_rem_y_ = 0.0;
