@@ -221,13 +221,13 @@ void WindowHost::Spin(Machine& machine, uint32_t us) {
 }
 
 void WindowHost::Frame(Machine& machine, uint32_t us) {
-  Pump(machine);
   const uint64_t now = NowUs();
   next_frame_us_ = 0;  // this step is shown, due or not
   Present(machine, now);
   // A step shorter than the display's refresh could fall between two.
   deadline_us_ = std::max(deadline_us_, now) + std::max<uint64_t>(us, frame_interval_us_);
   SleepUntil(deadline_us_);
+  Pump(machine);  // what the person did meanwhile
 }
 
 void WindowHost::TextOut(std::string_view text) {
