@@ -20,9 +20,10 @@ namespace qvx {
 namespace {
 
 constexpr int kShownWidth = 640, kShownHeight = 480;  // 640x350 at 4:3
-// The polls' pauses are waited out in pieces this long, growing while
-// nothing happens to the longest; a BIOS tick, the finest step the
-// programs' own clocks had, is late enough for a clock or a blink to show.
+// The polls' pauses are waited out in pieces this long. While the picture
+// stays as it is and no event comes, the pieces grow with the time since
+// (a quarter of it) up to a BIOS tick, the finest step the programs' own
+// clocks had: a clock or a blink shows at most that much out of step.
 constexpr uint64_t kWaitQuantumUs = 16000;
 constexpr uint64_t kIdleWaitUs = 55000;
 constexpr uint64_t kPumpWhileSpinningUs = 20000;     // keep the window alive in long busy waits
@@ -187,9 +188,9 @@ void WindowHost::Yield(Machine& machine, uint32_t slice_us) {
     // What the program drew shows before the wait, not after it. While
     // nothing happens the waits grow longer: fewer wake-ups, and the
     // program still polls a thousand times a second on the average.
-    const bool quiet = !PictureChanged(machine);
+    if (PictureChanged(machine)) last_change_us_ = now;
     Present(machine, now);
-    wait_quantum_us_ = quiet ? std::min(wait_quantum_us_ * 2, kIdleWaitUs) : kWaitQuantumUs;
+    wait_quantum_us_ = std::clamp((now - last_change_us_) / 4, kWaitQuantumUs, kIdleWaitUs);
     SDL_Event e;
     int wait_ms = int((deadline_us_ - now + 999) / 1000);
     bool woken = SDL_WaitEventTimeout(&e, wait_ms);
@@ -197,6 +198,7 @@ void WindowHost::Yield(Machine& machine, uint32_t slice_us) {
     if (woken) {
       Handle(machine, e);
       Drain(machine);
+      last_change_us_ = last_pump_us_;
       wait_quantum_us_ = kWaitQuantumUs;
     }
     Present(machine, last_pump_us_);
@@ -224,6 +226,7 @@ void WindowHost::Frame(Machine& machine, uint32_t us) {
   const uint64_t now = NowUs();
   next_frame_us_ = 0;  // this step is shown, due or not
   Present(machine, now);
+  last_change_us_ = now;
   // A step shorter than the display's refresh could fall between two.
   deadline_us_ = std::max(deadline_us_, now) + std::max<uint64_t>(us, frame_interval_us_);
   SleepUntil(deadline_us_);

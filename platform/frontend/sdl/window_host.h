@@ -77,6 +77,7 @@ class WindowHost : public Host {
   uint64_t next_frame_us_ = 0;
   uint64_t deadline_us_ = 0;     // where the polls' slices have brought machine time
   uint64_t wait_quantum_us_;     // how far ahead of host time the polls may run before a wait
+  uint64_t last_change_us_ = 0;  // when the picture last changed or an event came
   uint64_t last_pump_us_ = 0;
   int placed_x_ = -1, placed_y_ = -1;  // where the host last left the driver's pointer
   double motion_rem_x_ = 0.0, motion_rem_y_ = 0.0;
