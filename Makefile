@@ -3,7 +3,8 @@
 #   make check  installs what is missing, builds and runs every test under
 #               AddressSanitizer and UndefinedBehaviorSanitizer, runs the fuzzers briefly
 #   make bench  builds the benchmarks in Release and prints their figures and
-#               a table of ratios to their peers
+#               a table of ratios to their peers and limits, with the idle CPU of
+#               each program in the window
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
@@ -57,11 +58,14 @@ fuzz: deps
 	    || { tail -n 40 build-fuzz/$$name.log; exit 1; }; \
 	done
 
+# The idle figures first, while the benchmarks do not load the machine;
+# the table that ends the benchmarks' output shows them.
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF -DQVX_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	build-bench/bench/qvx_bench
-	@if [ -x build-bench/tests/window/idle_cpu.sh ]; then build-bench/tests/window/idle_cpu.sh; fi
+	@rm -f build-bench/idle_cpu.txt
+	@if [ -x build-bench/tests/window/idle_cpu.sh ]; then build-bench/tests/window/idle_cpu.sh build-bench/idle_cpu.txt; fi
+	QVX_IDLE_CPU=build-bench/idle_cpu.txt build-bench/bench/qvx_bench
 
 clean:
 	rm -rf build build-check build-fuzz build-bench

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +75,44 @@ std::string Time(double us) {
   return text;
 }
 
+void PrintRow(bool& header, const std::string& work, double ours_us, double peer_us, const char* peer_is,
+              double target) {
+  if (!header) {
+    std::printf("\n%-36s %10s  %10s  %-30s %6s  %s\n", "work (CPU time)", "ours", "peer", "peer or limit", "ratio",
+                "target");
+    header = true;
+  }
+  const double ratio = ours_us / peer_us;
+  char target_text[16] = "";
+  if (target > 0) std::snprintf(target_text, sizeof target_text, "<= %.2f%s", target, ratio <= target ? "" : " !");
+  std::printf("%-36s %10s  %10s  %-30s %6.2f  %s\n", work.c_str(), Time(ours_us).c_str(), Time(peer_us).c_str(),
+              peer_is, ratio, target_text);
+}
+
+// What idle_cpu.sh measured before the benchmarks (the file QVX_IDLE_CPU
+// names): each program left alone in the window, its CPU time a second
+// against a hundredth of a core.
+void PrintIdleRows(bool& header) {
+  const char* path = std::getenv("QVX_IDLE_CPU");
+  std::FILE* in = path ? std::fopen(path, "r") : nullptr;
+  if (!in) return;
+  char name[64];
+  double figure = 0;
+  std::string load;
+  while (std::fscanf(in, "%63s %lf", name, &figure) == 2) {
+    if (std::string(name) == "load") {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", figure);
+      load = text;
+      continue;
+    }
+    PrintRow(header, std::string("idle in the window: ") + name, figure * 1e6, 10000, "a hundredth of a core, 1 s",
+             1);
+  }
+  std::fclose(in);
+  if (!load.empty()) std::printf("(idle: under Xvfb, CPU time a second; load average %s when measured)\n", load.c_str());
+}
+
 void PrintTable(const std::map<std::string, double>& cpu_us) {
   bool header = false;
   for (const Row& row : kRows) {
@@ -86,17 +125,9 @@ void PrintTable(const std::map<std::string, double>& cpu_us) {
       peer_us = peer->second;
     }
     if (peer_us <= 0) continue;
-    if (!header) {
-      std::printf("\n%-36s %10s  %10s  %-30s %6s  %s\n", "work (CPU time)", "ours", "peer", "peer or limit", "ratio",
-                  "target");
-      header = true;
-    }
-    const double ratio = ours->second / peer_us;
-    char target[16] = "";
-    if (row.target > 0) std::snprintf(target, sizeof target, "<= %.2f%s", row.target, ratio <= row.target ? "" : " !");
-    std::printf("%-36s %10s  %10s  %-30s %6.2f  %s\n", row.work, Time(ours->second).c_str(),
-                Time(peer_us).c_str(), row.peer_is, ratio, target);
+    PrintRow(header, row.work, ours->second, peer_us, row.peer_is, row.target);
   }
+  PrintIdleRows(header);
 }
 
 }  // namespace

@@ -214,6 +214,7 @@ void CAPRPAGE(Tarstour& d) {
     RandomRectangle(d.random, x1, y1, x2, y2);
     if (SAVERECT(t, x1, y1, x2, y2, handle) != 0) continue;  // no DOS memory: skip this one
     Filled(g, x1, y1, x2, y2, 7);
+    t.m.Frame();  // the flicker: each box on the screen for a frame
     RESTRECT(t, handle);
   }
   Filled(g, 80, 165, 530, 295, 9);
@@ -249,6 +250,7 @@ void SCRLPAGE(Tarstour& d) {
         Filled(g, x1, y1, x2, y1 + size - 1, 0);
       else
         Filled(g, x1, y2, x2, y2 - step + 1, 0);
+      t.m.Frame();
       if (!t.m.Inkey().empty()) {
         key = true;
         break;

@@ -62,6 +62,7 @@ void ZOOMPANL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
     int16_t ft = 0, fl = 0, fb = 0, fr = 0;
     ZoomFrame(k, top, left, bottom, right, ft, fl, fb, fr);
     SMLPANEL(t, ft, fl, fb, fr, style, 0, 7);
+    t.m.Frame();  // drawn back to back, but each one seen
   }
   BIGPANEL(t, top, left, bottom, right, style, c1, c2);
 }

@@ -145,17 +145,24 @@ std::string Machine::Inkey() {
   return keyboard.Inkey();
 }
 
-// The sample interrupt may write the BIOS tick count and vector 08h from
-// the audio thread, so the clock catches up with interrupts off.
 void Machine::Yield() {
   host.Yield(*this, config.poll_slice_us);
-  sound.Pump();
-  auto cli = sound.InterruptsOff();
-  clock.Advance();
+  CatchUp();
 }
 
 void Machine::Spin(uint32_t us) {
   host.Spin(*this, us);
+  CatchUp();
+}
+
+void Machine::Frame(uint32_t us) {
+  host.Frame(*this, us);
+  CatchUp();
+}
+
+// The sample interrupt may write the BIOS tick count and vector 08h from
+// the audio thread, so the clock catches up with interrupts off.
+void Machine::CatchUp() {
   sound.Pump();
   auto cli = sound.InterruptsOff();
   clock.Advance();

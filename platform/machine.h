@@ -84,6 +84,11 @@ class Machine {
   void Yield();
   // A short busy wait outside the polls (retrace loops, counted pauses).
   void Spin(uint32_t us);
+  // Shows one step of an effect drawn as movement for a displayed frame
+  // (1/70 s, the display's rate) or for a longer pause `us`: where an
+  // effect's steps follow each other with no poll between them, a person
+  // would otherwise see only the last.
+  void Frame(uint32_t us = Clock::kFrameUs);
 
   void Beep();
 
@@ -95,6 +100,8 @@ class Machine {
 
  private:
   void OutDecoded(uint16_t port, uint8_t value);
+  // After machine time moved: the sound and the BIOS clock follow.
+  void CatchUp();
 };
 
 }  // namespace qvx

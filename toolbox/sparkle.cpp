@@ -8,8 +8,10 @@ namespace qvx {
 namespace {
 
 // The counted pause: one step is a fixed slice of machine time, so the
-// flash has the same length on every host and headless time moves on.
-void Count(Toolbox& t, uint32_t steps) { t.m.Spin(steps * kSparkleCountUs); }
+// flash has the same length on every host and headless time moves on. The
+// image is shown as a frame of that length: the cell is put back with no
+// poll between, so the screen would show the flash late or not at all.
+void Count(Toolbox& t, uint32_t steps) { t.m.Frame(steps * kSparkleCountUs); }
 
 void Flash(Toolbox& t, int left, int top, const SparkleImage& image, std::span<const int16_t> cell,
            uint32_t steps) {

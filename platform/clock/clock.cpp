@@ -105,11 +105,17 @@ uint64_t Clock::TimeOfDayUs() const { return start_us_ + NowUs(); }
 
 double Clock::SecondsSinceMidnight() const { return double(TimeOfDayUs() % kDayUs) / 1e6; }
 
+// A clock in a program's main loop asks for this at every poll.
 std::string Clock::TimeText() const {
-  uint64_t s = (TimeOfDayUs() % kDayUs) / 1000000;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u", unsigned(s / 3600), unsigned(s / 60 % 60),
-                unsigned(s % 60));
+  const unsigned s = unsigned((TimeOfDayUs() % kDayUs) / 1000000);
+  std::string text = "00:00:00";
+  auto two_digits = [&text](size_t at, unsigned n) {
+    text[at] = char('0' + n / 10);
+    text[at + 1] = char('0' + n % 10);
+  };
+  two_digits(0, s / 3600);
+  two_digits(3, s / 60 % 60);
+  two_digits(6, s % 60);
   return text;
 }
 

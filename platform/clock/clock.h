@@ -37,6 +37,7 @@ class Clock {
   static constexpr uint32_t kPitHz = Pit::kHz;
   static constexpr uint32_t kTicksPerDay = 0x1800B0;
   static constexpr uint32_t kFrameHz = 70;
+  static constexpr uint32_t kFrameUs = (1000000 + kFrameHz / 2) / kFrameHz;  // 14,286
   static constexpr uint32_t kRetraceUs = 1300;
 
   explicit Clock(Memory& memory);

@@ -37,6 +37,7 @@ void HeadlessHost::Step(Machine& machine) {
       case Kind::kSleep:
         if (s.count == 0) continue;
         resume_us_ = now_us_ + uint64_t(s.count) * 1000;
+        resume_poll_ = polls_;  // only time: a frame may end it too
         return;
       case Kind::kShot: {
         std::string path = ShotPath(s.path);

@@ -2,9 +2,10 @@
 // The headless front end: virtual machine time and input from a script.
 //
 // Machine time is a counter: every poll adds its slice, every busy wait its
-// microseconds. At a poll the next script step is applied once the previous
-// one has had its time (one poll for mouse and key steps, N polls for
-// `wait N`, MS of machine time for `sleep MS`). When the script is used up
+// microseconds, every frame of an effect its time. At a poll the next script
+// step is applied once the previous one has had its time (one poll for mouse
+// and key steps, N polls for `wait N`, MS of machine time for `sleep MS`);
+// after a `sleep`, also at the end of a frame. When the script is used up
 // and the program keeps polling for `idle_polls` polls without the video
 // memory changing, or once `after_script_ms` of machine time have passed
 // since (a program that keeps drawing, such as a blinking cursor, never
@@ -30,11 +31,13 @@ class HeadlessHost : public Host {
 
   uint64_t NowUs() override { return now_us_; }
   void Yield(Machine& machine, uint32_t slice_us) override {
-    now_us_ += slice_us;
     ++polls_;
-    if (polls_ >= resume_poll_ && now_us_ >= resume_us_) Step(machine);
+    Pass(machine, slice_us);
   }
   void Spin(Machine& machine, uint32_t us) override { now_us_ += us; }
+  // Not a poll: a step that waits for polls (after a mouse or key step,
+  // `wait`) waits for the next one; a `shot` after a `sleep` is taken here.
+  void Frame(Machine& machine, uint32_t us) override { Pass(machine, us); }
   void TextOut(std::string_view text) override { text_.append(text); }
   bool IsHeadless() const override { return true; }
 
@@ -49,6 +52,10 @@ class HeadlessHost : public Host {
   std::string ShotPath(const std::string& name) const;
 
  private:
+  void Pass(Machine& machine, uint32_t us) {
+    now_us_ += us;
+    if (polls_ >= resume_poll_ && now_us_ >= resume_us_) Step(machine);
+  }
   void Step(Machine& machine);
 
   std::vector<ScriptStep> steps_;

@@ -24,6 +24,12 @@ class Host {
   // headless lets virtual time move by `us`; the window lets real time run.
   virtual void Spin(Machine& machine, uint32_t us) {}
 
+  // One step of an effect drawn as movement: the picture as it stands is
+  // shown as a displayed frame and stays for `us` of machine time. Not a
+  // poll: the program reads no input, but the person goes on (headless,
+  // the script's due steps are applied, so a `shot` shows this step).
+  virtual void Frame(Machine& machine, uint32_t us) { Spin(machine, us); }
+
   // Text a program printed in text mode, also written to standard output.
   virtual void TextOut(std::string_view text) {}
 

@@ -2,6 +2,8 @@
 // keys and clicks, ended as they end, the main screen back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,77 @@ TEST_F(CodePages, CapturePageOverpaintsAndRestoresUntilAKey) {
   EXPECT_GT(white, 40) << "its first line of text";
   EXPECT_TRUE(tour_->t.screen.live_blocks.empty()) << "every capture given back";
   EXPECT_EQ(MainScreenDifference(), "") << "every capture restored, the text cleared";
+}
+
+// The smallest area that holds every pixel where a and b differ; its right
+// is -1 when they agree.
+test::Area DifferenceBox(const test::PixelAt& a, const test::PixelAt& b) {
+  test::Area d{640, 350, -1, -1};
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (a(x, y) != b(x, y)) {
+        d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+        d.top = std::min(d.top, y), d.bottom = std::max(d.bottom, y);
+      }
+  return d;
+}
+
+// Each capture is overpainted and restored with no poll between; the box
+// stays on the screen for a frame, so shots a frame apart catch one each.
+TEST_F(CodePages, CapturePageShowsEachWhiteBoxForAFrame) {
+  constexpr int kShots = 6;
+  const RunResult& r = Run(Choose(kGraphics, 3) + "wait 5\nshot tarstour_capture_clear.png\n" +
+                           FrameShots("tarstour_capture", 1, kShots) + "type q\nwait 5\n" + kAway);
+  EXPECT_EQ(LastLine(r.exit), "exit script");
+  const test::PixelAt clear = Shot("tarstour_capture_clear.png");
+  int boxes = 0;
+  for (int i = 1; i <= kShots; ++i) {
+    SCOPED_TRACE("shot " + std::to_string(i));
+    const test::PixelAt shot = Shot(ShotName("tarstour_capture", i));
+    // Where the shot differs from the page without a box.
+    const test::Area box = DifferenceBox(shot, clear);
+    if (box.right < 0) continue;
+    ++boxes;
+    EXPECT_EQ(test::FirstDifference(shot, test::Colour(7), box), "") << "a filled box in white";
+  }
+  EXPECT_GE(boxes, kShots - 1) << "a box in (nearly) every frame; one may be too small to see";
+}
+
+// The scroll step that takes picture a to picture b: 0 when none does.
+// Within the area where they differ, b is a moved by `step` rows (up for a
+// positive step), but for the `step` rows it uncovered, which are black.
+int ScrollStepBetween(const test::PixelAt& a, const test::PixelAt& b) {
+  const test::Area d = DifferenceBox(a, b);
+  if (d.right < 0) return 0;
+  for (int step = -9; step <= 11; step += 2) {
+    const int size = std::abs(step);
+    bool fits = true;
+    for (int y = d.top; y <= d.bottom && fits; ++y) {
+      const bool uncovered = step > 0 ? y > d.bottom - size : y < d.top + size;
+      for (int x = d.left; x <= d.right && fits; ++x) {
+        const int from = y + step;
+        const bool moved = from >= 0 && from < 350 && b(x, y) == a(x, from);
+        fits = moved || (uncovered && b(x, y) == 0);
+      }
+    }
+    if (fits) return step;
+  }
+  return 0;
+}
+
+// Each step of the smooth scroll stays on the screen for a frame: shots a
+// frame apart differ by one step.
+TEST_F(CodePages, ScrollPageShowsEveryStepForAFrame) {
+  constexpr int kShots = 6;
+  const RunResult& r =
+      Run(Choose(kGraphics, 2) + "wait 5\n" + FrameShots("tarstour_scroll", 1, kShots) + "type q\nwait 5\n" + kAway);
+  EXPECT_EQ(LastLine(r.exit), "exit script");
+  int single_steps = 0;
+  for (int i = 1; i < kShots; ++i) {
+    single_steps += ScrollStepBetween(Shot(ShotName("tarstour_scroll", i)), Shot(ShotName("tarstour_scroll", i + 1))) != 0;
+  }
+  // A window may end and the next begin between two shots.
+  EXPECT_GE(single_steps, kShots - 2);
 }
 
 TEST_F(CodePages, ScrollPageScrollsWindowsAwayUntilAKey) {

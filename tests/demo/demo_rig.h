@@ -33,6 +33,14 @@ inline std::string Click(int x, int y) { return "click " + std::to_string(x) + "
 inline std::string Press(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\ndown L\nwait 12\nup L\nwait 10\n";
 }
+// Shots STEM<first>.png to STEM<last>.png, one a frame of an effect: a
+// sleep shorter than a frame, and longer than a poll, ends at the next frame.
+inline std::string ShotName(const std::string& stem, int i) { return stem + std::to_string(i) + ".png"; }
+inline std::string FrameShots(const std::string& stem, int first, int last) {
+  std::string script;
+  for (int i = first; i <= last; ++i) script += "sleep 10\nshot " + ShotName(stem, i) + "\n";
+  return script;
+}
 // Out of the way of every page's zones and of the bar.
 inline const std::string kAway = "move 630 345\nwait 5\n";
 // The main window's close box: the program ends.
@@ -52,8 +60,12 @@ class DemoRun : public test::ProgramRun {
   // The script starts with the pointer away from the bar, where the
   // start-up's draw of the menu bar finds it.
   const RunResult& Run(const std::string& script, MachineConfig config = {}) {
+    return RunFromStart(kAway + script, std::move(config));
+  }
+  // The script from the program's first instant, for what the start-up shows.
+  const RunResult& RunFromStart(const std::string& script, MachineConfig config = {}) {
     tour_.reset();
-    return RunProgram(kAway + script, std::move(config), [this](Machine& m) {
+    return RunProgram(script, std::move(config), [this](Machine& m) {
       tour_ = std::make_unique<Tarstour>(m);
       RunDemo(*tour_);
     });

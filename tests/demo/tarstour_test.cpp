@@ -33,6 +33,32 @@ TEST_F(Tarstour, StartsWithTitlePictureWindowBarClockAndMusic) {
   EXPECT_EQ(r.machine->mouse.Visible(), true);
 }
 
+// The eight frames of the title window follow each other with no poll
+// between them; each stays on the screen for a frame, so shots a frame
+// apart show the window growing from its centre.
+TEST_F(Tarstour, TheTitleWindowGrowsFromItsCentreFrameByFrame) {
+  const RunResult& r =
+      RunFromStart("shot " + ShotName("tarstour_zoom", 1) + "\n" + FrameShots("tarstour_zoom", 2, 8) + kAway + kQuit);
+  EXPECT_EQ(LastLine(r.exit), "exit 0");
+  constexpr int kCentreX = 300, kCentreY = 215;
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k));
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
+    ZoomFrame(k, 130, 50, 300, 550, top, left, bottom, right);
+    const test::PixelAt shot = Shot(ShotName("tarstour_zoom", k));
+    // Raised: top and left edges light grey, bottom and right black, light blue within.
+    EXPECT_EQ(shot(left, kCentreY), 7);
+    EXPECT_EQ(shot(right, kCentreY), 0);
+    EXPECT_EQ(shot(kCentreX, top), 7);
+    EXPECT_EQ(shot(kCentreX, bottom), 0);
+    EXPECT_EQ(test::FirstDifference(shot, test::Colour(9), {left + 1, kCentreY, right - 1, kCentreY}), "");
+    EXPECT_EQ(test::FirstDifference(shot, test::Colour(9), {kCentreX, top + 1, kCentreX, bottom - 1}), "");
+    if (k < 8) {
+      EXPECT_NE(shot(left - 1, kCentreY), 9) << "the next frame not yet drawn";
+    }
+  }
+}
+
 TEST_F(Tarstour, WithoutAMouseDriverItSaysSoInTextModeAndEnds) {
   MachineConfig config;
   config.mouse = MachineConfig::MouseVector::kEmpty;

@@ -227,6 +227,57 @@ TEST(Frontend, KeysReachInkeyAndSpinMovesTime) {
   EXPECT_FALSE(run.exit.script_ended);
 }
 
+// An effect's frames let time pass without being polls: a shot after a
+// sleep catches the frame on the screen then, while a step that waits for
+// polls waits for the program's next one.
+TEST(Frontend, FramesOfAnEffectAreSeenByShotsButAreNotPolls) {
+  TempDir dir;
+  HeadlessOptions options;
+  options.shot_directory = dir.str();
+  uint64_t frames_us = 0, first_poll_us = 0;
+  int16_t x_at_poll = 0;
+  RunResult run = RunHeadless(
+      [&](Machine& m) {
+        m.video.SetMode(0x10);
+        for (int k = 1; k <= 3; ++k) {
+          m.video.SetPixel(0, k, 0, 15);  // one more pixel each step
+          m.Frame();
+        }
+        frames_us = m.host.NowUs();
+        Regs r;
+        r.ax = 3;
+        m.Int33(r);
+        first_poll_us = m.host.NowUs();
+        x_at_poll = int16_t(r.cx);
+        for (int i = 0; i < 20; ++i) m.Int33(r);
+      },
+      "shot f1.png\n"   // at the end of frame 1
+      "sleep 1\n"
+      "shot f2.png\n"   // frame 2
+      "move 50 60\n"    // frame 2 too: the pointer moves meanwhile
+      "shot p.png\n"    // waits for the poll after frame 3
+      "wait 3\n"
+      "shot q.png\n",   // three polls later
+      MachineConfig{}, options);
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  EXPECT_EQ(frames_us, 3u * Clock::kFrameUs);
+  EXPECT_EQ(first_poll_us, frames_us + 1000);
+  EXPECT_EQ(x_at_poll, 50);
+  ASSERT_EQ(run.host->Shots().size(), 4u);
+  const Video& video = run.machine->video;
+  auto pixels = [&](const char* name) {
+    const PngImage png = ReadPng(dir / name);
+    const test::PixelAt at = test::ShotIndexes(png, video);
+    std::string lit;
+    for (int x = 1; x <= 3; ++x) lit += at(x, 0) == 15 ? '1' : '0';
+    return lit;
+  };
+  EXPECT_EQ(pixels("f1.png"), "100");
+  EXPECT_EQ(pixels("f2.png"), "110");
+  EXPECT_EQ(pixels("p.png"), "111");
+  EXPECT_EQ(run.host->Polls(), 21u) << "the frames counted no poll";
+}
+
 TEST(Frontend, IdleAfterTheScriptEndsTheRun) {
   int drawn = 0;
   HeadlessOptions options;

@@ -72,13 +72,14 @@ TEST(Loadsprk, MissingOrDamagedFiles) {
   }
 }
 
-// A host that notes the colour at one point whenever the program pauses.
+// A host that notes the colour at one point whenever the program shows a
+// frame for a while: what a person sees during each pause.
 class SpyHost : public HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
-  void Spin(Machine& m, uint32_t us) override {
+  void Frame(Machine& m, uint32_t us) override {
     pauses.push_back({us, m.video.Pixel(0, probe_x, probe_y)});
-    HeadlessHost::Spin(m, us);
+    HeadlessHost::Frame(m, us);
   }
   struct Pause {
     uint32_t us;

@@ -177,6 +177,31 @@ TEST_F(FrontendWindowHost, KeysReachTheBiosBuffer) {
   EXPECT_EQ(Keys(), std::string("\0;", 2) + std::string("\0.", 2) + "hi\x1b");
 }
 
+// A step of an effect is shown at once, even right after another frame,
+// and stays for its time.
+TEST_F(FrontendWindowHost, AStepOfAnEffectIsShownAtOnceAndStays) {
+  machine->video.SetMode(0x10);
+  Poll();
+  ASSERT_FALSE(host.PictureChanged(*machine));
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    machine->video.SetPixel(0, step, 0, 15);
+    ASSERT_TRUE(host.PictureChanged(*machine));
+    const uint64_t before = host.NowUs();
+    host.Frame(*machine, Clock::kFrameUs);
+    EXPECT_FALSE(host.PictureChanged(*machine)) << "shown";
+    EXPECT_GE(host.NowUs() - before, Clock::kFrameUs);
+  }
+}
+
+// The waits grow while nothing happens, but the polls keep their pace:
+// 300 polls of a millisecond take 300 ms, give or take one wait.
+TEST_F(FrontendWindowHost, PollsKeepTheirPaceWhileTheWaitsGrow) {
+  const uint64_t before = host.NowUs();
+  for (int i = 0; i < 300; ++i) host.Yield(*machine, 1000);
+  EXPECT_GE(host.NowUs() - before, 300000u - 55000u);
+}
+
 TEST_F(FrontendWindowHost, ClosingTheWindowEndsTheProgram) {
   SDL_Event e{};
   e.type = SDL_QUIT;

@@ -20,7 +20,12 @@ namespace qvx {
 namespace {
 
 constexpr int kShownWidth = 640, kShownHeight = 480;  // 640x350 at 4:3
-constexpr uint64_t kWaitQuantumUs = 16000;          // the polls' pauses are waited out in pieces this long
+// The polls' pauses are waited out in pieces this long. While the picture
+// stays as it is and no event comes, the pieces grow with the time since
+// (a quarter of it) up to a BIOS tick, the finest step the programs' own
+// clocks had: a clock or a blink shows at most that much out of step.
+constexpr uint64_t kWaitQuantumUs = 16000;
+constexpr uint64_t kIdleWaitUs = 55000;
 constexpr uint64_t kPumpWhileSpinningUs = 20000;     // keep the window alive in long busy waits
 
 // SDL falls back to an invisible off-screen display when there is no real
@@ -50,6 +55,22 @@ bool InitVideo(std::string& error) {
   return false;
 }
 
+// GL drawn by the processor (Xvfb, a machine without a graphics driver)
+// costs several milliseconds a frame on a dozen threads: SDL's own
+// software renderer costs a fraction of that.
+bool SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned kGlRenderer = 0x1F01;
+  const char* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool WindowGeometry::Parse(const char* text, WindowGeometry& out) {
@@ -71,7 +92,7 @@ std::string WindowGeometry::ToString() const {
   return full_screen ? s + ",full" : s;
 }
 
-WindowHost::WindowHost() = default;
+WindowHost::WindowHost() : wait_quantum_us_(kWaitQuantumUs) {}
 
 WindowHost::~WindowHost() { Close(); }
 
@@ -89,6 +110,16 @@ bool WindowHost::Open(const std::string& title, const WindowGeometry& geometry, 
   if (geometry.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ && SoftwareGl(renderer_)) {
+    // Straight into the window's shared memory image, not through GL.
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+  }
   if (renderer_)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  ShownPicture::kWidth, ShownPicture::kHeight);
@@ -154,7 +185,13 @@ void WindowHost::Yield(Machine& machine, uint32_t slice_us) {
   // ends the wait at once, so the pointer still follows without delay. Work
   // the program did since its last poll counts against the slices.
   deadline_us_ = std::max(deadline_us_, now) + slice_us;
-  if (deadline_us_ >= now + kWaitQuantumUs) {
+  if (deadline_us_ >= now + wait_quantum_us_) {
+    // What the program drew shows before the wait, not after it. While
+    // nothing happens the waits grow longer: fewer wake-ups, and the
+    // program still polls a thousand times a second on the average.
+    if (PictureChanged(machine)) last_change_us_ = now;
+    Present(machine, now);
+    wait_quantum_us_ = std::clamp((now - last_change_us_) / 4, kWaitQuantumUs, kIdleWaitUs);
     SDL_Event e;
     int wait_ms = int((deadline_us_ - now + 999) / 1000);
     bool woken = SDL_WaitEventTimeout(&e, wait_ms);
@@ -162,6 +199,8 @@ void WindowHost::Yield(Machine& machine, uint32_t slice_us) {
     if (woken) {
       Handle(machine, e);
       Drain(machine);
+      last_change_us_ = last_pump_us_;
+      wait_quantum_us_ = kWaitQuantumUs;
     }
     Present(machine, last_pump_us_);
   } else if (now - last_pump_us_ >= kWaitQuantumUs) {
@@ -182,6 +221,17 @@ void WindowHost::Spin(Machine& machine, uint32_t us) {
     Pump(machine);
     Present(machine, until);
   }
+}
+
+void WindowHost::Frame(Machine& machine, uint32_t us) {
+  const uint64_t now = NowUs();
+  next_frame_us_ = 0;  // this step is shown, due or not
+  Present(machine, now);
+  last_change_us_ = now;
+  // A step shorter than the display's refresh could fall between two.
+  deadline_us_ = std::max(deadline_us_, now) + std::max<uint64_t>(us, frame_interval_us_);
+  SleepUntil(deadline_us_);
+  Pump(machine);  // what the person did meanwhile
 }
 
 void WindowHost::TextOut(std::string_view text) {
@@ -303,9 +353,13 @@ void WindowHost::OnText(Machine& machine, const SDL_TextInputEvent& e) {
   }
 }
 
+bool WindowHost::PictureChanged(const Machine& machine) const {
+  return machine.video.Generation() != shown_video_generation_ ||
+         machine.mouse.Generation() != shown_mouse_generation_;
+}
+
 void WindowHost::Present(Machine& machine, uint64_t now_us) {
-  bool changed = machine.video.Generation() != shown_video_generation_ ||
-                 machine.mouse.Generation() != shown_mouse_generation_;
+  const bool changed = PictureChanged(machine);
   if ((!changed && !damaged_) || now_us < next_frame_us_) return;
   if (changed) {
     shown_video_generation_ = machine.video.Generation();

@@ -5,6 +5,8 @@
 // window; Alt+Enter toggles full screen. Every poll sleeps out its slice,
 // pumps the host's events into the mouse driver and the keyboard, and
 // presents a frame when the picture or the pointer changed and one is due.
+// A step of an effect is presented at once and stays for its time, at least
+// one refresh of the host's display.
 #include <SDL.h>
 
 #include <chrono>
@@ -42,8 +44,12 @@ class WindowHost : public Host {
   uint64_t NowUs() override;
   void Yield(Machine& machine, uint32_t slice_us) override;
   void Spin(Machine& machine, uint32_t us) override;
+  void Frame(Machine& machine, uint32_t us) override;
   void TextOut(std::string_view text) override;
   bool IsHeadless() const override { return false; }
+
+  // The picture or the pointer changed since the last frame shown.
+  bool PictureChanged(const Machine& machine) const;
 
  private:
   struct Rect {
@@ -73,6 +79,8 @@ class WindowHost : public Host {
   uint64_t frame_interval_us_ = 16667;
   uint64_t next_frame_us_ = 0;
   uint64_t deadline_us_ = 0;     // where the polls' slices have brought machine time
+  uint64_t wait_quantum_us_;     // how far ahead of host time the polls may run before a wait
+  uint64_t last_change_us_ = 0;  // when the picture last changed or an event came
   uint64_t last_pump_us_ = 0;
   int placed_x_ = -1, placed_y_ = -1;  // where the host last left the driver's pointer
   double motion_rem_x_ = 0.0, motion_rem_y_ = 0.0;
