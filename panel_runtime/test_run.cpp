@@ -17,6 +17,7 @@
 #include "toolbox/mod/background_music.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/sparkle.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
@@ -126,6 +127,9 @@ void TestRun::RestartPoint() {
   int16_t buttons = 0;
   MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
   ClearButtonStates(t_);
+  // The panel's screen is new: a press that began on the one before
+  // reaches nothing on it.
+  ForgetPress(t_);
   MOUSEPTR(t_, 0);
   FindFields();
 
