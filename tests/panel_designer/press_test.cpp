@@ -54,6 +54,27 @@ TEST_F(EditorPress, TheCloseBoxAnswersOnlyToAPressThatBeganInIt) {
   }
 }
 
+TEST_F(EditorPress, TheMenuBarAnswersOnlyToAPressThatBeganInIt) {
+  // File's title at (20, 23), its Quit at (20, 128).
+  struct Case {
+    const char* label;
+    std::string press;
+    const char* last_line;
+  } cases[] = {
+      {"pressed on File, let go on Quit",
+       "move 20 23\nwait 5\ndown L\nsleep 400\nmove 20 128\nsleep 100\nup L\n", "start TARSTOUR.EXE"},
+      {"pressed in the work area, dragged onto File and let go on Quit",
+       "move 300 200\nwait 2\ndown L\nsleep 50\nmove 20 23\nsleep 400\nmove 20 128\nsleep 100\nup L\nwait 5\n"
+       "move 300 200\n",
+       "exit script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const RunResult& r = Run("move 300 200\nwait 5\n" + c.press + "sleep 6000\n");
+    EXPECT_EQ(LastLine(r.exit), c.last_line);
+  }
+}
+
 // The test run's panel: a frame (close box x 49-70, y 59-75, help box x
 // 480-501), a button at (100, 250), switches at (300, 120) and (350, 120),
 // an icon button at (300, 150); its close box and the icon button lead to
