@@ -7,6 +7,7 @@
 #include "toolbox/menubar.h"
 #include "toolbox/pointer.h"
 #include "toolbox/pointer_file.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
 
@@ -15,7 +16,10 @@ namespace qvx {
 namespace {
 
 constexpr int16_t kTop = 130, kLeft = 50, kBottom = 300, kRight = 550;
-constexpr Zone kNone{};
+// The main window's close box, which answers on its edges too.
+constexpr Rect kCloseBox{129, 50, 148, 68};
+// A zone that matches nothing.
+constexpr Rect kNone{};
 
 void LoadPointer(Tarstour& d, const char* name) { LOADPTR(d.t, name, d.pointer_block); }
 
@@ -97,14 +101,14 @@ bool FieldPass(Tarstour& d, int16_t buttons) {
 
 struct StartZone {
   const char* page;
-  Zone zone;
+  Rect zone;
   bool stops_music;
   const char* program;
 };
 constexpr StartZone kStartZones[] = {
-    {"mptrlib1", {50, 316, 287, 316}, true, "ARROWKIT.EXE"},
-    {"icedmlib", {213, 387, 243, 271}, false, "PIXSMITH.EXE"},  // the dispatch stopped the music
-    {"CASETOOL", {93, 345, 277, 311}, true, "GLYFORGE.EXE"},
+    {"mptrlib1", {287, 50, 316, 316}, true, "ARROWKIT.EXE"},
+    {"icedmlib", {243, 213, 271, 387}, false, "PIXSMITH.EXE"},  // the dispatch stopped the music
+    {"CASETOOL", {277, 93, 311, 345}, true, "GLYFORGE.EXE"},
 };
 
 void StartEditor(Tarstour& d, const StartZone& s) {
@@ -151,7 +155,7 @@ void StopMusic(Tarstour& d) {
   MODAUDIO(d.t, name, 11000, 0, 0, 1, 0);
 }
 
-void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int16_t save_mode) {
+void SHOWPAGE(Tarstour& d, const std::string& name, Rect zone1, Rect zone2, int16_t save_mode) {
   Toolbox& t = d.t;
   Gfx& g = t.m.gfx;
   const bool field_page = name == "fieldlib";
@@ -168,9 +172,9 @@ void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int1
     PTRSTATE(t, 1);
     if (field_page ? !FieldPass(d, buttons) : buttons != 1) continue;
     // A zone answers only to a press that began in it.
-    if (zone1.Pressed(t, x, y) || zone2.Pressed(t, x, y)) break;
+    if (PressedIn(t, zone1, x, y) || PressedIn(t, zone2, x, y)) break;
     for (const StartZone& s : kStartZones)
-      if (name == s.page && s.zone.Pressed(t, x, y)) StartEditor(d, s);
+      if (name == s.page && PressedIn(t, s.zone, x, y)) StartEditor(d, s);
   }
   PTRSTATE(t, 0);
   const bool restored = save_mode > 0 && save_mode != 2;
@@ -185,29 +189,29 @@ void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int1
 void DispatchKeyword(Tarstour& d, const std::string& k) {
   Toolbox& t = d.t;
   if (k == "tars") {
-    SHOWPAGE(d, "tarslabs", {141, 162, 52, 68}, {149, 588, 306, 326}, 1);
+    SHOWPAGE(d, "tarslabs", {52, 141, 68, 162}, {306, 149, 326, 588}, 1);
   } else if (k == "pcxs") {
     PTRSTATE(t, 0);
     LoadPointer(d, "arrow001.ptr");
     PTRSTATE(t, 1);
     // One save for the three: the second is drawn over the first, the third restores.
-    SHOWPAGE(d, "pcxslib1", kNone, {357, 626, 316, 336}, 2);
-    SHOWPAGE(d, "pcxslib2", {48, 69, 55, 70}, {54, 408, 299, 320}, 0);
+    SHOWPAGE(d, "pcxslib1", kNone, {316, 357, 336, 626}, 2);
+    SHOWPAGE(d, "pcxslib2", {55, 48, 70, 69}, {299, 54, 320, 408}, 0);
     StopMusic(d);
-    SHOWPAGE(d, "pcxslib3", {172, 194, 47, 63}, {179, 506, 267, 295}, 3);
+    SHOWPAGE(d, "pcxslib3", {47, 172, 63, 194}, {267, 179, 295, 506}, 3);
     StartMusic(d);
     LoadPointer(d, "finger01.ptr");
   } else if (k == "gifs") {
     PTRSTATE(t, 0);
     LoadPointer(d, "arrow001.ptr");
     PTRSTATE(t, 1);
-    SHOWPAGE(d, "gifslib1", kNone, {358, 604, 228, 312}, 1);
+    SHOWPAGE(d, "gifslib1", kNone, {228, 358, 312, 604}, 1);
     LoadPointer(d, "finger01.ptr");
   } else if (k == "mods") {
     PTRSTATE(t, 0);
     LoadPointer(d, "arrow001.ptr");
     PTRSTATE(t, 1);
-    SHOWPAGE(d, "modslib1", {261, 282, 68, 84}, {269, 589, 286, 313}, 1);
+    SHOWPAGE(d, "modslib1", {68, 261, 84, 282}, {286, 269, 313, 589}, 1);
     LoadPointer(d, "finger01.ptr");
   } else if (k == "colours") {
     LoadPointer(d, "arrow001.ptr");
@@ -223,25 +227,25 @@ void DispatchKeyword(Tarstour& d, const std::string& k) {
   } else if (k == "capres") {
     CAPRPAGE(d);
   } else if (k == "boxes") {
-    SHOWPAGE(d, "boxeslib", kNone, {382, 587, 288, 315}, 1);
+    SHOWPAGE(d, "boxeslib", kNone, {288, 382, 315, 587}, 1);
   } else if (k == "menu") {
     MBARPAGE(d);
     std::string keyword;
     MENUBAR(t, d.main_bar, kTop, kLeft, kBottom, kRight, 1, keyword);
   } else if (k == "CASE") {
-    SHOWPAGE(d, "CASETOOL", {88, 109, 48, 64}, {351, 602, 277, 311}, 1);
+    SHOWPAGE(d, "CASETOOL", {48, 88, 64, 109}, {277, 351, 311, 602}, 1);
   } else if (k == "icos") {
     StopMusic(d);
-    SHOWPAGE(d, "icedmlib", {194, 216, 43, 59}, {395, 569, 243, 271}, 1);
+    SHOWPAGE(d, "icedmlib", {43, 194, 59, 216}, {243, 395, 271, 569}, 1);
     StartMusic(d);
   } else if (k == "mptrs") {
     PTRSTATE(t, 0);
-    SHOWPAGE(d, "mptrlib1", {43, 65, 63, 79}, {322, 573, 286, 315}, 1);
+    SHOWPAGE(d, "mptrlib1", {63, 43, 79, 65}, {286, 322, 315, 573}, 1);
     LoadPointer(d, "finger01.ptr");
   } else if (k == "keybd") {
-    SHOWPAGE(d, "fieldlib", {127, 148, 103, 119}, {133, 584, 244, 281}, 1);
+    SHOWPAGE(d, "fieldlib", {103, 127, 119, 148}, {244, 133, 281, 584}, 1);
   } else if (k == "mousense") {
-    SHOWPAGE(d, "mouselib", {42, 64, 123, 139}, {53, 588, 270, 301}, 1);
+    SHOWPAGE(d, "mouselib", {123, 42, 139, 64}, {270, 53, 301, 588}, 1);
   }
 }
 
@@ -290,7 +294,7 @@ void RunDemo(Tarstour& d) {
       }
     }
     TickClock(d);
-    if (buttons == 1 && x >= 50 && x <= 68 && y >= 129 && y <= 148 && PressBeganIn(t, 128, 49, 149, 69)) {
+    if (buttons == 1 && PressedIn(t, kCloseBox.Grown(1), x, y)) {
       StopMusic(d);
       m.Exit(0);
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolbox/press.h"
+#include "toolbox/rect.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {
@@ -15,15 +15,6 @@ namespace qvx {
 struct PageReader {
   int16_t statements = 0;
   int16_t close_x = 0, close_y = 0, help_x = 0, help_y = 0;
-};
-
-// A close zone or start zone: x1 < x < x2 and y1 < y < y2; all zero
-// matches nothing.
-struct Zone {
-  int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  bool Holds(int16_t x, int16_t y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
-  // (x, y) lies in the zone, and so did the start of the press.
-  bool Pressed(const Toolbox& t, int16_t x, int16_t y) const { return Holds(x, y) && PressBeganIn(t, y1, x1, y2, x2); }
 };
 
 // The pages' pseudo-random numbers: values from 0 up to 1, seeded from
@@ -60,8 +51,9 @@ std::string MainMenuBar();
 // One keyword of the main menu bar; any other does nothing.
 void DispatchKeyword(Tarstour& d, const std::string& keyword);
 // Shows a page until a left click in one of its close zones (a click on a
-// start zone starts that editor in place of the program).
-void SHOWPAGE(Tarstour& d, const std::string& name, Zone zone1, Zone zone2, int16_t save_mode);
+// start zone starts that editor in place of the program). A zone answers
+// strictly inside, to a press that began there.
+void SHOWPAGE(Tarstour& d, const std::string& name, Rect zone1, Rect zone2, int16_t save_mode);
 
 // A pull-down that MENUBAR left on the screen with "BAIL!" goes with the
 // clean copy on page 1.

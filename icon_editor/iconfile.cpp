@@ -124,8 +124,8 @@ bool NameDialog(IconEditor& e, Command command) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     if (buttons != 1) continue;
     // A button answers only to a press that began on it.
-    if (HeldOn(t, 191, 175, 203, 193) || HeldOn(t, 191, 300, 203, 398) || HeldOn(t, 233, 188, 255, 273)) break;
-    if (HeldOn(t, 233, 299, 255, 383)) {
+    if (HeldOn(t, {191, 175, 203, 193}) || HeldOn(t, {191, 300, 203, 398}) || HeldOn(t, {233, 188, 255, 273})) break;
+    if (HeldOn(t, {233, 299, 255, 383})) {
       if (command == Command::kLoad) LoadAction(e);
       else if (command == Command::kSave) SaveAction(e);
       else DeleteAction(e);

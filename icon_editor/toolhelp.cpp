@@ -61,8 +61,8 @@ void TOOLHELP(IconEditor& e) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     const int x = t.pointer.x, y = t.pointer.y;
     // The help box that opened the help is no button while it runs.
-    if (518 < x && x < 534 && 46 < y && y < 59) buttons = 0;
-    if (buttons == 1 && HeldOn(t, 300, 85, 315, 100)) break;
+    if (Rect{46, 518, 59, 534}.Contains(x, y)) buttons = 0;
+    if (buttons == 1 && HeldOn(t, {300, 85, 315, 100})) break;
     if (buttons == 1) {
       const int16_t code = TOOLHIT(e);
       if (const std::string line = HelpLine(code); !line.empty()) text = line;

@@ -89,15 +89,15 @@ std::string* StartPlacement(Designer& d, std::vector<std::string>& list, int16_t
   return record;
 }
 
-using Clamp = std::function<void(int&, int&)>;
 using Draw = std::function<void(int16_t, int16_t)>;
 
 // The item follows the pointer over the clean copy on page 1 until the
-// left button alone is pressed; its clamped top-left corner then goes into
-// the record's position columns. The first pass draws when `draw_at_once`,
-// else only once the clamped position differs from where the pointer started.
-void Drag(Toolbox& t, bool draw_at_once, const Clamp& clamp, const Draw& draw, std::string& record, RecordColumn x_column,
-          RecordColumn y_column) {
+// left button alone is pressed; its top-left corner, held within `corners`,
+// then goes into the record's position columns. The first pass draws when
+// `draw_at_once`, else only once the held position differs from where the
+// pointer started.
+void Drag(Toolbox& t, bool draw_at_once, const Rect& corners, const Draw& draw, std::string& record,
+          RecordColumn x_column, RecordColumn y_column) {
   int16_t x = 0, y = 0, last_x = 0, last_y = 0;
   bool first = true;
   for (;;) {
@@ -109,7 +109,7 @@ void Drag(Toolbox& t, bool draw_at_once, const Clamp& clamp, const Draw& draw, s
     }
     first = false;
     int cx = t.pointer.x, cy = t.pointer.y;
-    clamp(cx, cy);
+    corners.Clamp(cx, cy);
     x = int16_t(cx);
     y = int16_t(cy);
     if (x != last_x || y != last_y) {
@@ -151,14 +151,7 @@ void DBUTPLAC(Designer& d) {
             caption);
   };
   Drag(
-      t, true,
-      [&r](int& px, int& py) {
-        const int w = ColumnNumber(r, col::kWidth), h = ColumnNumber(r, col::kHeight);
-        px = std::max(px, 10);
-        py = std::max(py, 38);
-        if (px + w > 630) px = 630 - w;
-        if (py + h > 338) py = 338 - h;
-      },
+      t, true, kPlacedButton.CornerRange(ColumnNumber(r, col::kWidth), ColumnNumber(r, col::kHeight)),
       [&draw](int16_t px, int16_t py) { draw(px, py, ""); }, *record, col::kX, col::kY);
   draw(ColumnNumber(r, col::kX), ColumnNumber(r, col::kY), RTRIM(ColumnText(r, col::kLabel)));
   t.m.gfx.Pcopy(0, 1);
@@ -173,13 +166,7 @@ void DFLDPLAC(Designer& d) {
   const int width = ColumnNumber(*record, col::kWidth);
   const int16_t code = d.current_colour;
   Drag(
-      t, false,
-      [width](int& px, int& py) {
-        px = std::max(px, 6);
-        py = std::max(py, 35);
-        if (px + 8 * width + 4 > 634) px = 630 - 8 * width;
-        if (py + 11 > 341) py = 330;
-      },
+      t, false, FieldCorners(width),
       [&t, width, code](int16_t px, int16_t py) {
         SMLPANEL(t, py, px, int16_t(py + 11), int16_t(px + 8 * width + 4), code, 7, 0);
       },
@@ -197,13 +184,7 @@ void DSWCPLAC(Designer& d) {
   if (!record) return;
   const int16_t code = d.current_colour;
   Drag(
-      t, false,
-      [](int& px, int& py) {
-        py = std::max(py, 35);
-        px = std::max(px, 6);
-        if (px + 11 > 634) px = 623;
-        if (py + 8 > 341) py = 333;
-      },
+      t, false, kSwitchCorners,
       [&t, code](int16_t px, int16_t py) { SMLPANEL(t, py, px, int16_t(py + 8), int16_t(px + 11), code, 7, 0); },
       *record, col::kX, col::kY);
   t.m.gfx.Pcopy(0, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 #include <string>
 
+#include "panel_designer/clean_copy.h"
 #include "panel_designer/commands.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/render.h"
@@ -33,11 +34,10 @@ Element Coded(ElementKind kind, std::array<int16_t, 7> v, std::string name = {})
   return e;
 }
 
-void Hide(Toolbox& t) { MOUSEPTR(t, 0); }
-void Arrow(Toolbox& t) { MOUSEPTR(t, 2); }
-void Save(Toolbox& t) { t.m.gfx.Pcopy(0, 1); }
-void Restore(Toolbox& t) { t.m.gfx.Pcopy(1, 0); }
-void ClipTo(Toolbox& t, int x1, int y1, int x2, int y2) { t.m.gfx.View(x1, y1, x2, y2); }
+// Lines and circles are cut one row short of the work area's bottom.
+constexpr Rect kLineClip{kWorkArea.top, kWorkArea.left, kWorkArea.bottom - 1, kWorkArea.right};
+
+void ClipTo(Toolbox& t, const Rect& r) { t.m.gfx.View(r.left, r.top, r.right, r.bottom); }
 void Unclip(Toolbox& t) { t.m.gfx.ViewOff(); }
 
 int16_t Poll(Toolbox& t) {
@@ -51,19 +51,17 @@ int LineColour(int code) { return code > 15 ? 15 : code; }
 // The press began on the work area's box, its edges included: one from
 // the desktop frame, the menu bar row or the close box draws nothing where
 // it is dragged.
-bool BeganInWorkArea(const Toolbox& t) {
-  return PressBeganIn(t, kWorkBoxTop - 1, kWorkBoxLeft - 1, kWorkBoxBottom + 1, kWorkBoxRight + 1);
-}
+bool BeganInWorkArea(const Toolbox& t) { return PressBeganIn(t, kWorkBox.Grown(1)); }
 
 // One pass of a line or circle drag: a waiting key (false on Esc), the
 // mouse, the arrow; the first press saves the screen and anchors there.
 bool DragPass(Toolbox& t, bool& anchored, int16_t& ax, int16_t& ay, int16_t& buttons) {
   if (t.m.Inkey() == inkey::kEsc) return false;
   buttons = Poll(t);
-  Arrow(t);
+  ShowArrow(t);
   if (buttons == 1 && !anchored) {
-    Hide(t);
-    Save(t);
+    HidePointer(t);
+    KeepCleanCopy(t);
     anchored = true;
     ax = t.pointer.x;
     ay = t.pointer.y;
@@ -83,30 +81,29 @@ bool AppendElement(Designer& d, const std::string& line) {
 
 void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
   Toolbox& t = d.tb;
-  Hide(t);
-  Restore(t);
-  Arrow(t);
+  HidePointer(t);
+  RestoreCleanCopy(t);
+  ShowArrow(t);
   int16_t px = 0, py = 0;
   bool anchored = false;
   for (;;) {
     const std::string key = t.m.Inkey();
     const int16_t buttons = Poll(t);
-    t.pointer.y = int16_t(std::clamp<int>(t.pointer.y, 35, 341));
-    t.pointer.x = int16_t(std::clamp<int>(t.pointer.x, 6, 634));
+    kWorkArea.Clamp(t.pointer.x, t.pointer.y);
     const bool moved = t.pointer.x != px || t.pointer.y != py;
     if (buttons == 1 && !anchored && moved && BeganInWorkArea(t)) {
-      Hide(t);
-      Save(t);
+      HidePointer(t);
+      KeepCleanCopy(t);
       anchored = true;
       y1 = t.pointer.y;
       x1 = t.pointer.x;
-      Arrow(t);
+      ShowArrow(t);
     }
     if (anchored && moved) {
-      Hide(t);
-      Restore(t);
+      HidePointer(t);
+      RestoreCleanCopy(t);
       t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, 15, LineKind::kBox, 0xAAAA);
-      Arrow(t);
+      ShowArrow(t);
     }
     if (buttons == 0 && anchored) break;
     px = t.pointer.x;
@@ -116,8 +113,8 @@ void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
       break;
     }
   }
-  Hide(t);
-  Restore(t);
+  HidePointer(t);
+  RestoreCleanCopy(t);
   if (y1 > t.pointer.y) std::swap(y1, t.pointer.y);
   if (x1 > t.pointer.x) std::swap(x1, t.pointer.x);
   if (t.pointer.x - 5 < x1 || t.pointer.y - 5 < y1) cancel = 1;
@@ -127,7 +124,7 @@ void WAITCLIK(Designer& d, int16_t& x, int16_t& y) {
   Toolbox& t = d.tb;
   for (;;) {
     const int16_t buttons = Poll(t);
-    Arrow(t);
+    ShowArrow(t);
     x = t.pointer.x;
     y = t.pointer.y;
     if (buttons == 1) return;
@@ -156,8 +153,8 @@ void DRAWBOX(Designer& d, int16_t kind) {
       AppendElement(d, WriteElementLine(Coded(ElementKind::kBevelPanel, {y1, x1, y2, x2, code})));
     }
   }
-  Hide(t);
-  Save(t);
+  HidePointer(t);
+  KeepCleanCopy(t);
 }
 
 void TECHBOX(Designer& d) {
@@ -170,24 +167,24 @@ void TECHBOX(Designer& d) {
     BIGPANEL(t, top, left, bottom, right, d.current_colour, 0, 7);
     AppendElement(d, WriteElementLine(Coded(ElementKind::kFramedPanel, {top, left, bottom, right, d.current_colour, 0, 7})));
   }
-  Hide(t);
+  HidePointer(t);
   SHOWPANL(d.rt, 0);
-  Save(t);
+  KeepCleanCopy(t);
 }
 
 void LINE(Designer& d) {
   Toolbox& t = d.tb;
-  Hide(t);
-  Save(t);
-  ClipTo(t, 6, 35, 634, 340);
+  HidePointer(t);
+  KeepCleanCopy(t);
+  ClipTo(t, kLineClip);
   bool anchored = false;
   int16_t x1 = 0, y1 = 0, buttons = 0;
   while (DragPass(t, anchored, x1, y1, buttons)) {
     if (anchored) {
-      Hide(t);
-      Restore(t);
+      HidePointer(t);
+      RestoreCleanCopy(t);
       t.m.gfx.Line(x1, y1, t.pointer.x, t.pointer.y, LineColour(d.current_colour));
-      Hide(t);
+      HidePointer(t);
     }
     if (buttons == 0 && anchored) {
       const int code = d.current_colour;
@@ -201,53 +198,53 @@ void LINE(Designer& d) {
       break;
     }
   }
-  Hide(t);
-  Save(t);
+  HidePointer(t);
+  KeepCleanCopy(t);
   Unclip(t);
 }
 
 void CIRCLE(Designer& d) {
   Toolbox& t = d.tb;
-  Hide(t);
-  Restore(t);
-  ClipTo(t, 6, 35, 634, 340);
+  HidePointer(t);
+  RestoreCleanCopy(t);
+  ClipTo(t, kLineClip);
   bool anchored = false;
   int16_t cx = 0, cy = 0, radius = 0, buttons = 0;
   while (DragPass(t, anchored, cx, cy, buttons)) {
     if (anchored && t.pointer.y < t.pointer.x) radius = int16_t(std::abs(cx - t.pointer.x));
     if (anchored && t.pointer.y > t.pointer.x) radius = int16_t(std::abs(cy - t.pointer.y));
     if (anchored) {
-      Hide(t);
-      Restore(t);
+      HidePointer(t);
+      RestoreCleanCopy(t);
       t.m.gfx.Circle(cx, cy, radius, LineColour(d.current_colour));
-      Arrow(t);
+      ShowArrow(t);
     }
     if (buttons == 0 && anchored) {
-      Hide(t);
+      HidePointer(t);
       t.m.gfx.Circle(cx, cy, radius, LineColour(d.current_colour));
-      Arrow(t);
+      ShowArrow(t);
       AppendElement(d, WriteElementLine(Coded(ElementKind::kCircle,
                                        {cx, cy, radius, StoredColour(d.current_colour, LineColour(d.current_colour))})));
       break;
     }
   }
-  Hide(t);
-  Save(t);
+  HidePointer(t);
+  KeepCleanCopy(t);
   Unclip(t);
 }
 
 void PAINT(Designer& d) {
   Toolbox& t = d.tb;
-  Arrow(t);
-  ClipTo(t, 6, 35, 634, 341);
+  ShowArrow(t);
+  ClipToWorkArea(t);
   bool pressed = false;
   for (;;) {
     const std::string key = t.m.Inkey();
     if (key == inkey::kEsc) break;
     const int16_t buttons = Poll(t);
-    Arrow(t);
+    ShowArrow(t);
     if (buttons == 1 && BeganInWorkArea(t)) pressed = true;
-    if (pressed) Hide(t);
+    if (pressed) HidePointer(t);
     if (buttons == 0 && pressed) {
       const int code = d.current_colour;
       if (code > 15) break;
@@ -256,28 +253,27 @@ void PAINT(Designer& d) {
       break;
     }
   }
-  Arrow(t);
+  ShowArrow(t);
   Unclip(t);
   SHOWPANL(d.rt, 0);
   // The redraw is the picture the next command restores from.
-  Save(t);
+  KeepCleanCopy(t);
 }
 
 void TEXT(Designer& d) {
   Toolbox& t = d.tb;
-  Hide(t);
-  Restore(t);
+  HidePointer(t);
+  RestoreCleanCopy(t);
   for (;;) {
     const int16_t buttons = Poll(t);
-    Arrow(t);
-    if (buttons == 1 && t.pointer.x >= 6 && t.pointer.x <= 624 && t.pointer.y >= 35 && t.pointer.y <= 341 &&
-        PressBeganIn(t, 34, 5, 342, 625))
-      break;
+    ShowArrow(t);
+    // A press on the area where a text may start, its edges included.
+    if (buttons == 1 && PressedIn(t, kTextStart.Grown(1), t.pointer.x, t.pointer.y)) break;
   }
   const int16_t x0 = t.pointer.x;
   int16_t line_y = int16_t(t.pointer.y - 5);
   WAITUP(t);
-  Hide(t);
+  HidePointer(t);
   const int16_t width = int16_t((640 - x0) / 8);
   d.rt.second_colour = 17;
   for (;;) {
@@ -292,17 +288,17 @@ void TEXT(Designer& d) {
                                        {x0, line_y, StoredColour(d.current_colour, d.current_colour & 15)}, text)));
       // The field's own white text gives way to the text as stored; the
       // clean copy takes each line, so the next field's restore keeps it.
-      Hide(t);
-      Restore(t);
+      HidePointer(t);
+      RestoreCleanCopy(t);
       PUTTXT(t, text, x0, line_y, d.current_colour);
-      Save(t);
+      KeepCleanCopy(t);
     }
     if (esc == 1 || exit_code == 5) break;
     line_y = int16_t(line_y + 17);
     if (line_y >= 330) break;
   }
-  Hide(t);
-  Save(t);
+  HidePointer(t);
+  KeepCleanCopy(t);
 }
 
 void SIZZLE(Designer& d) {
@@ -317,13 +313,13 @@ void SIZZLE(Designer& d) {
   std::vector<int16_t> saved(16 * 21);
   bool drawn = false;
   int16_t px = 0, py = 0;
-  Hide(t);
+  HidePointer(t);
   for (;;) {
     const int16_t buttons = Poll(t);
     const int16_t x = t.pointer.x, y = t.pointer.y;
-    if (x < 11 || x > 627 || y < 25 || y > 322) continue;
+    if (!kSparklerPlaces.ContainsOrEdge(x, y)) continue;
     // Polls out there are passed over: a press begun there places nothing.
-    if (buttons == 1 && PressBeganIn(t, 24, 10, 323, 628)) {
+    if (buttons == 1 && PressBeganIn(t, kSparklerPlaces.Grown(1))) {
       const std::string line = SparklerLine(x, y);
       AppendElement(d, line);
       ++rt.sparkler_count;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "panel_designer/clean_copy.h"
 #include "panel_designer/commands.h"
 #include "panel_designer/designer.h"
 #include "panel_runtime/kit_start.h"
@@ -74,9 +75,7 @@ constexpr MenuItem kCommandTable[] = {
     {"Interaction", "Function Definitions", "FUNCDEFS"},
 };
 
-void Pcopy(Toolbox& t, int from, int to) { t.m.gfx.Pcopy(from, to); }
-
-void WorkAreaBox(Toolbox& t) { SMLPANEL(t, kWorkBoxTop, kWorkBoxLeft, kWorkBoxBottom, kWorkBoxRight, 8, 7, 0); }
+void WorkAreaBox(Toolbox& t) { SMLPANEL(t, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, kWorkBox.right, 8, 7, 0); }
 
 void Print(Toolbox& t, const std::string& text) {
   t.m.gfx.Locate(1, 1);
@@ -124,7 +123,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     CLEAR(d);
     WorkAreaBox(t);
     t.m.video.RestoreDefaultPalette();
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
   } else if (k == "CLEAR") {
     CLEAR(d);
   } else if (k == "OPEN") {
@@ -133,11 +132,11 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     SAVE(d);
   } else if (k == "RUN") {
     SHOWPANL(rt, 2);
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
     RUNPANEL(d);
     // A chain leaves another panel in the lists than the one on page 1.
     SHOWPANL(rt, 0);
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
     // What the run typed and ticked ends with it, as a dialog's caller
     // empties its requester's values: no later dialog acts on a state it
     // does not show.
@@ -154,13 +153,13 @@ bool DispatchCommand(Designer& d, const std::string& k) {
       rt.elements[size_t(rt.element_count - 1)].clear();
       --rt.element_count;
       SHOWPANL(rt, 0);
-      Pcopy(t, 0, 1);
+      KeepCleanCopy(t);
     }
   } else if (k == "MOVE") {
     MOVE(d);
   } else if (k == "REFRESH") {
     SHOWPANL(rt, 0);
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
   } else if (k == "INPCX") {
     INPCX(d);
   } else if (k == "INGIF") {
@@ -177,10 +176,10 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     PAINT(d);
   } else if (k == "PALETTE") {
     MOUSEPTR(t, 0);
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
     PALETTE(d, 110, 75, 0);
     MOUSEPTR(t, 0);
-    Pcopy(t, 1, 0);
+    RestoreCleanCopy(t);
   } else if (k == "RELFBOX") {
     DRAWBOX(d, 1);
   } else if (k == "INSTBOX") {
@@ -199,10 +198,10 @@ bool DispatchCommand(Designer& d, const std::string& k) {
     TEXT(d);
   } else if (k == "SIZZLE") {
     MOUSEPTR(t, 0);
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
     SIZZLE(d);
     SHOWPANL(rt, 0);
-    Pcopy(t, 0, 1);
+    KeepCleanCopy(t);
   } else if (k == "FIELDDEF") {
     FIELDDEF(d);
   } else if (k == "SWCHDEF") {
@@ -216,7 +215,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   } else if (k == "MBARDEFS") {
     MBARDEFS(d, rt.tb.field.panel_menu_bar);
     SHOWPANL(rt, 0);
-    Pcopy(t, 0, 1);  // the clean copy with the new bar, for the next command to restore from
+    KeepCleanCopy(t);  // the clean copy with the new bar, for the next command to restore from
   }
   return true;
 }
@@ -228,7 +227,7 @@ void EDITLOOP(Designer& d) {
   MOUSEPTR(t, 0);
   WorkAreaBox(t);
   MENUBAR(t, d.command_table, 1, 1, 349, 638, 1, keyword);
-  Pcopy(t, 0, 1);
+  KeepCleanCopy(t);
   MOUSEPTR(t, 2);
   for (;;) {
     int16_t buttons = 0;
@@ -236,14 +235,14 @@ void EDITLOOP(Designer& d) {
     MOUSEPTR(t, 2);
     // Only a press that began in the close box: one from the work area
     // that passes over it leaves nothing.
-    if (buttons == 1 && t.pointer.y < 16 && t.pointer.x < 20 && PressBeganIn(t, -1, -1, 16, 20)) break;
+    if (buttons == 1 && t.pointer.y < 16 && t.pointer.x < 20 && PressBeganIn(t, {-1, -1, 16, 20})) break;
     if (t.pointer.x >= 1 && t.pointer.x <= 638 && t.pointer.y >= 17 && t.pointer.y <= 30) {
       MENUBAR(t, d.command_table, 1, 1, 349, 638, 0, keyword);
       if (keyword == "BAIL!") {
         // The pull-down was left on the screen for its caller: the clean
         // copy takes it off.
         MOUSEPTR(t, 0);
-        Pcopy(t, 1, 0);
+        RestoreCleanCopy(t);
       }
       WAITUP(t);
       // The visit ends the music; a tune the command starts plays on while

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "panel_designer/commands.h"
+#include "panel_runtime/render.h"
 #include "platform/basic/strings.h"
 #include "toolbox/buttons.h"
 #include "toolbox/pointer.h"
@@ -15,9 +16,9 @@ namespace qvx {
 
 namespace {
 
-// Where the icon's top-left corner may go: the 50 x 40 block stays inside
-// the work area.
-constexpr int16_t kLeft = 6, kRight = 585, kTop = 35, kBottom = 302;
+// Where the pointer must come before the icon follows it: where the icon's
+// corner may go (kIconCorners), a pixel short of its left edge.
+constexpr Rect kIconEntry{kIconCorners.top, kIconCorners.left + 1, kIconCorners.bottom, kIconCorners.right};
 
 // A black block of the icon's size, dragged in place of a file that holds
 // no icon so that the place can still be chosen.
@@ -43,7 +44,7 @@ void DRAGICON(Designer& d) {
   int16_t buttons = 0;
   do {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
-  } while (t.pointer.x < 7 || t.pointer.x > kRight || t.pointer.y < kTop || t.pointer.y > kBottom);
+  } while (!kIconEntry.ContainsOrEdge(t.pointer.x, t.pointer.y));
   int16_t x = t.pointer.x, y = t.pointer.y;
   std::vector<uint8_t> under = g.Get(x, y, x + kIconWidth - 1, y + kIconHeight - 1);
   g.Put(x, y, icon, PutAction::kPset);
@@ -52,7 +53,8 @@ void DRAGICON(Designer& d) {
   ForgetPress(t);
   for (;;) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
-    const int16_t nx = std::clamp(t.pointer.x, kLeft, kRight), ny = std::clamp(t.pointer.y, kTop, kBottom);
+    int16_t nx = t.pointer.x, ny = t.pointer.y;
+    kIconCorners.Clamp(nx, ny);
     if (buttons == 1 && PressFresh(t)) {
       g.Put(x, y, under, PutAction::kPset);
       g.Put(nx, ny, icon, PutAction::kPset);

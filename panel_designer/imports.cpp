@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "panel_designer/clean_copy.h"
 #include "panel_designer/commands.h"
 #include "panel_runtime/dialog.h"
 #include "panel_runtime/element_lines.h"
@@ -21,10 +22,6 @@
 namespace qvx {
 
 namespace {
-
-// The work area, inside its box.
-constexpr int16_t kLeft = kWorkBoxLeft + 1, kTop = kWorkBoxTop + 1, kRight = kWorkBoxRight - 1,
-                  kBottom = kWorkBoxBottom - 1;
 
 // What a requester's dialog left for the command.
 enum class Asked { kCancelled, kFound, kGiveUp };
@@ -99,16 +96,14 @@ bool Keep(Designer& d, const Element& e) {
   return false;
 }
 
-void Hide(Toolbox& t) { MOUSEPTR(t, 0); }
-
 // The picture imports' dialog: the clean page is the screen as it stands.
 // True when it was accepted with a file that is there: `name` as the
 // element keeps it, `file` as the engine takes it.
 bool AskForPicture(Designer& d, const char* requester, const char* extension, std::string& name, std::string& file) {
   Toolbox& t = d.tb;
   const ImportRequester r{requester, extension, t.dirs.media, true, 6, 0, true, [&] {
-                            Hide(t);
-                            t.m.gfx.Pcopy(0, 1);
+                            HidePointer(t);
+                            KeepCleanCopy(t);
                           }};
   int16_t result = 0;
   if (AskForFile(d, r, name, result) != Asked::kFound || result != 0) return false;
@@ -148,19 +143,20 @@ void INPCX(Designer& d) {
   Gfx& g = t.m.gfx;
   std::string name, file;
   if (AskForPicture(d, "pcxovlay", ".PCX", name, file)) {
-    g.View(kLeft, kTop, kRight, kBottom);
+    ClipToWorkArea(t);
     // An image the engine refused (mode -1 back) is not kept, and the
     // command ends there.
     bool refused = false;
     if (On(rt, 1)) {
-      Hide(t);
-      int16_t x1 = kLeft, y1 = kTop, x2 = kRight, y2 = kBottom, xorg = 0, yorg = kTop, mode = 0;
+      HidePointer(t);
+      int16_t x1 = kWorkArea.left, y1 = kWorkArea.top, x2 = kWorkArea.right, y2 = kWorkArea.bottom, xorg = 0,
+              yorg = kWorkArea.top, mode = 0;
       PCXVIEW(t, file, x1, y1, x2, y2, xorg, yorg, mode);
       refused = mode == -1;
       if (refused) t.m.Beep();
       if (!refused && Keep(d, Picture(ElementKind::kPcxPicture, name, x1, y1, x2, y2, xorg, yorg, 3))) {
-        Hide(t);
-        g.Pcopy(0, 1);
+        HidePointer(t);
+        KeepCleanCopy(t);
       }
     }
     if (!refused && On(rt, 2)) {
@@ -171,15 +167,15 @@ void INPCX(Designer& d) {
         PCXVIEW(t, file, x1, y1, x2, y2, xorg, yorg, mode);
         if (mode == -1) t.m.Beep();
         else if (Keep(d, Picture(ElementKind::kPcxPicture, name, x1, y1, x2, y2, xorg, yorg, 0))) {
-          Hide(t);
-          g.Pcopy(0, 1);
+          HidePointer(t);
+          KeepCleanCopy(t);
         }
       }
     }
   }
   EmptyRequester(rt, 14, 14, 8);
-  Hide(t);
-  g.Pcopy(1, 0);
+  HidePointer(t);
+  RestoreCleanCopy(t);
   g.ViewOff();
 }
 
@@ -205,11 +201,12 @@ void INGIF(Designer& d) {
     };
     bool go_on = true;
     if (On(rt, 1)) {
-      Hide(t);
-      go_on = decode(0, kTop, kLeft, kTop, kRight, kBottom);
-      if (go_on && Keep(d, Picture(ElementKind::kGifPicture, name, kLeft, kTop, kRight, kBottom, 0, kTop, 0))) {
+      HidePointer(t);
+      const Rect& a = kWorkArea;
+      go_on = decode(0, a.top, a.left, a.top, a.right, a.bottom);
+      if (go_on && Keep(d, Picture(ElementKind::kGifPicture, name, a.left, a.top, a.right, a.bottom, 0, a.top, 0))) {
         kept = true;
-        g.Pcopy(0, 1);
+        KeepCleanCopy(t);
       }
     }
     if (go_on && On(rt, 2)) {
@@ -220,7 +217,7 @@ void INGIF(Designer& d) {
       const int16_t x2 = t.pointer.x, y2 = t.pointer.y;
       int16_t xorg = x1, yorg = y1;
       while (cancel == 0) {
-        Hide(t);
+        HidePointer(t);
         g.Line(x1, y1, x2, y2, 8, LineKind::kFilledBox);
         g.Line(x1, y1, x2, y2, 0, LineKind::kFilledBox);
         if (!decode(xorg, yorg, x1, y1, x2, y2)) break;
@@ -239,8 +236,8 @@ void INGIF(Designer& d) {
             WAITUP(t);
             if (Keep(d, Picture(ElementKind::kGifPicture, name, x1, y1, x2, y2, xorg, yorg, 0))) {
               kept = true;
-              Hide(t);
-              g.Pcopy(0, 1);
+              HidePointer(t);
+              KeepCleanCopy(t);
               cancel = 1;
               break;
             }
@@ -253,22 +250,21 @@ void INGIF(Designer& d) {
   }
   EmptyRequester(rt, 14, 14, 8);
   t.m.dos.files.CloseAll();
-  Hide(t);
-  g.Pcopy(1, 0);
+  HidePointer(t);
+  RestoreCleanCopy(t);
 }
 
 void INICO(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
-  Gfx& g = t.m.gfx;
   bool first = true;
   const ImportRequester r{"iconpanl", ".ICO", t.dirs.icon, false, 34, 34, true, [&] {
                             // Every round starts with an empty name.
                             rt.field_values[1].clear();
-                            Hide(t);
-                            if (first) g.Pcopy(0, 1);
+                            HidePointer(t);
+                            if (first) KeepCleanCopy(t);
                             first = false;
-                            g.Pcopy(1, 0);
+                            RestoreCleanCopy(t);
                           }};
   std::string name;
   int16_t result = 0;
@@ -279,7 +275,7 @@ void INICO(Designer& d) {
     e.name = name;
     e.v = {t.pointer.x, t.pointer.y};
     Keep(d, e);
-    g.Pcopy(0, 1);
+    KeepCleanCopy(t);
   }
   EmptyRequester(rt, 7, 34, 3);
   t.m.dos.files.CloseAll();
@@ -289,8 +285,8 @@ void INMOD(Designer& d) {
   Toolbox& t = d.tb;
   PanelRuntime& rt = d.rt;
   const ImportRequester r{"audiodef", ".MOD", t.dirs.media, true, 6, 34, false, [&] {
-                            Hide(t);
-                            t.m.gfx.Pcopy(1, 0);
+                            HidePointer(t);
+                            RestoreCleanCopy(t);
                           }};
   std::string name;
   int16_t result = 0;
@@ -316,7 +312,7 @@ void INMOD(Designer& d) {
         rt.music_flags = {rt.switch_states[1], rt.switch_states[2], rt.switch_states[3]};
       }
     }
-    Hide(t);
+    HidePointer(t);
   }
   EmptyRequester(rt, 14, 14, 8);
 }

@@ -182,14 +182,14 @@ class MenuBarEditor {
         go_to(f == kLastField ? kFirstField : f + 1);
       } else {
         // Each part answers only to a press that began on it.
-        const bool previous = HeldOn(t_, 128, 84, 162, 128), next = HeldOn(t_, 128, 153, 162, 197);
+        const bool previous = HeldOn(t_, {128, 84, 162, 128}), next = HeldOn(t_, {128, 153, 162, 197});
         if (previous || next) {
           PageWhileHeld(next);
           go_to(kFirstField);
           continue;
         }
-        const bool complete = HeldOn(t_, 166, 83, 234, 202), cancel = HeldOn(t_, 238, 83, 306, 202),
-                   close_box = HeldOn(t_, 68, 77, 83, 97);
+        const bool complete = HeldOn(t_, {166, 83, 234, 202}), cancel = HeldOn(t_, {238, 83, 306, 202}),
+                   close_box = HeldOn(t_, {68, 77, 83, 97});
         // Act once the button is up: the press reaches nothing the form
         // draws afterwards.
         WAITUP(t_);
@@ -212,7 +212,7 @@ class MenuBarEditor {
     const int16_t left = next ? 153 : 84, right = next ? 197 : 128;
     Typematic repeat;
     for (;;) {
-      if (HeldOn(t_, 128, left, 162, right) && TypematicDue(t_, repeat)) {
+      if (HeldOn(t_, {128, left, 162, right}) && TypematicDue(t_, repeat)) {
         ShowPage(next ? std::min(kLastPage, base_ + kMenuPageSpan) : std::max(0, base_ - kMenuPageSpan));
         MOUSEPTR(t_, 2);
       }

@@ -101,7 +101,7 @@ void PALETTE(Designer& d, int16_t, int16_t, int16_t) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     const int16_t x = t.pointer.x, y = t.pointer.y;
     bool end = false;
-    if (buttons == 1 && 142 < x && x < 165 && 45 < y && y < 62 && PressBeganIn(t, 45, 142, 62, 165)) {
+    if (buttons == 1 && PressedIn(t, {45, 142, 62, 165}, x, y)) {
       end = true;
     } else {
       if (151 <= x && x <= 172) choose(RowAt(y), 16);

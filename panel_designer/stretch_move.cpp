@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "panel_designer/clean_copy.h"
 #include "panel_designer/commands.h"
 #include "panel_runtime/definition_records.h"
 #include "panel_runtime/element_lines.h"
@@ -39,18 +40,8 @@ namespace qvx {
 
 namespace {
 
-// The work area the objects stay in.
-constexpr int16_t kAreaLeft = 6, kAreaTop = 35, kAreaRight = 634, kAreaBottom = 341;
 constexpr uint16_t kDotted = 0xAAAA;
 constexpr char kNoop[] = "NOOP";
-
-struct Rect {
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  bool operator==(const Rect&) const = default;
-};
-
-bool Inside(int x, int y, const Rect& r) { return x > r.left && x < r.right && y > r.top && y < r.bottom; }
-bool Inside(const Toolbox& t, const Rect& r) { return Inside(t.pointer.x, t.pointer.y, r); }
 
 // A press picks what lies both where it began and under the pointer: one
 // that began elsewhere and is dragged on picks nothing it passes over.
@@ -78,10 +69,6 @@ int16_t Poll(Session& s) {
   return s.buttons;
 }
 
-void Save(Toolbox& t) { t.m.gfx.Pcopy(0, 1); }
-void Restore(Toolbox& t) { t.m.gfx.Pcopy(1, 0); }
-void ClipToWorkArea(Toolbox& t) { t.m.gfx.View(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom); }
-
 void DottedFrame(Toolbox& t, int x1, int y1, int x2, int y2) {
   t.m.gfx.Line(x1, y1, x2, y2, 15, LineKind::kBox, kDotted);
 }
@@ -92,7 +79,7 @@ void Redraw(Session& s) {
   MOUSEPTR(s.t, 0);
   SHOWPANL(s.rt, 0);
   ClipToWorkArea(s.t);
-  Save(s.t);
+  KeepCleanCopy(s.t);
 }
 
 // GET into a buffer that grows to the area's size.
@@ -129,17 +116,17 @@ template <typename Follow, typename Frame>
 bool DragDefinition(Session& s, bool deletable, Follow follow, Frame frame) {
   Toolbox& t = s.t;
   MOUSEPTR(t, 0);
-  Restore(t);
+  RestoreCleanCopy(t);
   frame();
   for (;;) {
     const bool del = t.m.Inkey() == inkey::kDelete;
     if (del && deletable) {
-      Restore(t);
+      RestoreCleanCopy(t);
       return false;
     }
     Poll(s);
     follow(t.pointer.x, t.pointer.y);
-    Restore(t);
+    RestoreCleanCopy(t);
     if (s.buttons != 1) return true;
     frame();
   }
@@ -165,25 +152,24 @@ bool DragButton(Session& s, std::string& record) {
   auto follow = [&](int x, int y) {
     switch (grip) {
       case Grip::kTop:
-        y = std::max(y, 38);
+        y = std::max(y, kStretchedButton.top);
         if (y < bottom) b.y = int16_t(y), b.height = int16_t(bottom - y);
         break;
       case Grip::kBottom:
-        y = std::min(y, 341);
+        y = std::min(y, kStretchedButton.bottom);
         if (y > b.y + 4) b.height = int16_t(y - b.y - 2);
         break;
       case Grip::kLeft:
-        x = std::max(x, 10);
+        x = std::max(x, kStretchedButton.left);
         if (x < right) b.x = int16_t(x), b.width = int16_t(right - x);
         break;
       case Grip::kRight:
-        x = std::min(x, 629);
+        x = std::min(x, kStretchedButton.right);
         if (x > b.x + 10) b.width = int16_t(x - b.x);
         break;
       case Grip::kMove: {
-        int left = std::max(x - grab_x, 10), top = std::max(y - grab_y, 38);
-        if (left + b.width + 3 > 631) left = 628 - b.width;
-        if (top + b.height + 3 > 341) top = 338 - b.height;
+        int left = x - grab_x, top = y - grab_y;
+        kMovedButton.CornerRange(b.width, b.height).Clamp(left, top);
         b.x = int16_t(left), b.y = int16_t(top);
         break;
       }
@@ -201,16 +187,16 @@ bool DragButton(Session& s, std::string& record) {
   return true;
 }
 
-// A definition that only moves, keeping the grab offset; `place` holds its
-// corner within the work area.
-template <typename Record, typename Place>
+// A definition that only moves, keeping the grab offset, its corner held
+// within `corners`.
+template <typename Record>
 bool DragCorner(Session& s, std::string& record, RecordColumn x_column, RecordColumn y_column, bool deletable,
-                int width, int height, Place place) {
+                int width, int height, const Rect& corners) {
   Record r = Record::Parse(record);
   const int grab_x = s.t.pointer.x - r.x, grab_y = s.t.pointer.y - r.y;
   auto follow = [&](int x, int y) {
     int left = x - grab_x, top = y - grab_y;
-    place(left, top);
+    corners.Clamp(left, top);
     r.x = int16_t(left), r.y = int16_t(top);
   };
   auto frame = [&] { DottedFrame(s.t, r.x, r.y, r.x + width, r.y + height); };
@@ -221,27 +207,18 @@ bool DragCorner(Session& s, std::string& record, RecordColumn x_column, RecordCo
 }
 
 bool DragSwitch(Session& s, std::string& record) {
-  return DragCorner<SwitchRecord>(s, record, switch_columns::kX, switch_columns::kY, true, 10, 8,
-                                  [](int& left, int& top) {
-                                    top = std::max(top, 35), left = std::max(left, 6);
-                                    if (left + 11 > 634) left = 623;
-                                    if (top + 8 > 341) top = 333;
-                                  });
+  return DragCorner<SwitchRecord>(s, record, switch_columns::kX, switch_columns::kY, true, 10, 8, kSwitchCorners);
 }
 
 bool DragIconButton(Session& s, std::string& record) {
-  return DragCorner<IconButtonRecord>(
-      s, record, icon_button_columns::kX, icon_button_columns::kY, true, 49, 39,
-      [](int& left, int& top) { left = std::clamp(left, 6, 585), top = std::clamp(top, 35, 302); });
+  return DragCorner<IconButtonRecord>(s, record, icon_button_columns::kX, icon_button_columns::kY, true, 49, 39,
+                                      kIconCorners);
 }
 
 bool DragField(Session& s, std::string& record) {
   const int chars = FieldRecord::Parse(record).width;
   return DragCorner<FieldRecord>(s, record, field_columns::kX, field_columns::kY, false, 8 * chars + 4, 10,
-                                 [chars](int& left, int& top) {
-                                   top = std::clamp(top, 35, 330), left = std::max(left, 6);
-                                   if (left + 8 * chars + 4 > 634) left = 630 - 8 * chars;
-                                 });
+                                 FieldCorners(chars));
 }
 
 // Hit-tests one list under the press, records 2 up to its first empty
@@ -269,28 +246,28 @@ bool PickDefinition(Session& s) {
              s, rt.switches, rt.switch_count,
              [](const std::string& r, int x, int y) {
                const SwitchRecord w = SwitchRecord::Parse(r);
-               return x >= w.x - 6 && x <= w.x + 6 && y >= w.y - 5 && y <= w.y + 5;
+               return Rect{w.y - 5, w.x - 6, w.y + 5, w.x + 6}.ContainsOrEdge(x, y);
              },
              DragSwitch) ||
          PickRecord(
              s, rt.fields, rt.field_count,
              [](const std::string& r, int x, int y) {
                const FieldRecord f = FieldRecord::Parse(r);
-               return x > f.x && x < f.x + 8 * f.width && y > f.y && y < f.y + 10;
+               return Rect{f.y, f.x, f.y + 10, f.x + 8 * f.width}.Contains(x, y);
              },
              DragField) ||
          PickRecord(
              s, rt.icon_buttons, rt.icon_button_count,
              [](const std::string& r, int x, int y) {
                const IconButtonRecord b = IconButtonRecord::Parse(r);
-               return x > b.x && x < b.x + 49 && y > b.y && y < b.y + 39;
+               return Rect{b.y, b.x, b.y + 39, b.x + 49}.Contains(x, y);
              },
              DragIconButton) ||
          PickRecord(
              s, rt.buttons, rt.button_count,
              [](const std::string& r, int x, int y) {
                const ButtonRecord b = ButtonRecord::Parse(r);
-               return x > b.x - 3 && x < b.x + b.width + 3 && y > b.y - 3 && y < b.y + b.height + 3;
+               return Rect{b.y - 3, b.x - 3, b.y + b.height + 3, b.x + b.width + 3}.Contains(x, y);
              },
              DragButton);
 }
@@ -327,7 +304,7 @@ void TextAction(Session& s, std::string& line, Element e) {
   }
   t.m.gfx.ViewOff();
   Take(t, s.dragged, area);
-  Save(t);
+  KeepCleanCopy(t);
   const int grab_x = t.pointer.x - area.left, grab_y = t.pointer.y - area.top;
   Rect at = area;
   for (;;) {
@@ -341,8 +318,8 @@ void TextAction(Session& s, std::string& line, Element e) {
     if (Poll(s) != 1) break;
     int left = t.pointer.x - grab_x, top = t.pointer.y - grab_y;
     const int width = area.right - area.left, height = area.bottom - area.top;
-    top = std::max(std::min(top, kAreaBottom - height), int(kAreaTop));
-    left = std::max(std::min(left, kAreaRight - width), int(kAreaLeft));
+    top = std::max(std::min(top, kWorkArea.bottom - height), kWorkArea.top);
+    left = std::max(std::min(left, kWorkArea.right - width), kWorkArea.left);
     const Rect to = Moved(area, left, top);
     if (to != at) {
       Shift(s, at, to);
@@ -397,11 +374,11 @@ bool MoveBox(Session& s, Rect& box) {
   for (;;) {
     if (t.m.Inkey() == inkey::kDelete) return false;
     Poll(s);
-    const int left = std::max(std::min(t.pointer.x - grab_x, kAreaRight - width), int(kAreaLeft));
-    const int top = std::max(std::min(t.pointer.y - grab_y, kAreaBottom - height), int(kAreaTop));
+    const int left = std::max(std::min(t.pointer.x - grab_x, kWorkArea.right - width), kWorkArea.left);
+    const int top = std::max(std::min(t.pointer.y - grab_y, kWorkArea.bottom - height), kWorkArea.top);
     at = Moved(box, left, top);
     MOUSEPTR(t, 0);
-    Restore(t);
+    RestoreCleanCopy(t);
     if (s.buttons != 1) break;
     DottedFrame(t, at.left, at.top, at.right, at.bottom);
     MOUSEPTR(t, 2);
@@ -412,7 +389,7 @@ bool MoveBox(Session& s, Rect& box) {
 
 enum class Edge { kLeft, kRight, kTop, kBottom };
 
-int16_t& EdgeOf(Rect& r, Edge edge) {
+int& EdgeOf(Rect& r, Edge edge) {
   switch (edge) {
     case Edge::kLeft:
       return r.left;
@@ -442,12 +419,12 @@ void StretchBox(Session& s, const Element& e, Rect& box, Edge edge) {
   for (;;) {
     Poll(s);
     Rect to = start;
-    EdgeOf(to, edge) = horizontal ? int16_t(std::clamp(t.pointer.x + offset, int(kAreaLeft), int(kAreaRight)))
-                                  : int16_t(std::clamp(t.pointer.y + offset, int(kAreaTop), int(kAreaBottom)));
+    EdgeOf(to, edge) = horizontal ? int16_t(std::clamp(t.pointer.x + offset, kWorkArea.left, kWorkArea.right))
+                                  : int16_t(std::clamp(t.pointer.y + offset, kWorkArea.top, kWorkArea.bottom));
     const int size = horizontal ? to.right - to.left : to.bottom - to.top;
     if (least > 0 && size < least && size < was) continue;
     MOUSEPTR(t, 0);
-    Restore(t);
+    RestoreCleanCopy(t);
     if (s.buttons != 1) {
       box = to;
       break;
@@ -472,18 +449,18 @@ void BoxAction(Session& s, std::string& line, const Element& e) {
     }
     if (key == inkey::kEsc) {
       MOUSEPTR(t, 0);
-      return Restore(t);
+      return RestoreCleanCopy(t);
     }
     Poll(s);
     MOUSEPTR(t, 2);
     if (t.pointer.y < 29) return;  // the scan then ends MOVE with a redraw
     if (s.buttons != 1) continue;
-    if (!Inside(t, box)) {
+    if (!box.Contains(t.pointer.x, t.pointer.y)) {
       MOUSEPTR(t, 0);
-      return Restore(t);  // the outline goes with the clean copy
+      return RestoreCleanCopy(t);  // the outline goes with the clean copy
     }
     const int16_t x = t.pointer.x, y = t.pointer.y;
-    if (x > box.left + 5 && x < box.right - 5 && y > box.top + 5 && y < box.bottom - 5) {
+    if (box.Grown(-5).Contains(x, y)) {
       line = MoveBox(s, box) ? BoxLine(e, box) : kNoop;
       return Redraw(s);
     }
@@ -502,16 +479,21 @@ void BoxAction(Session& s, std::string& line, const Element& e) {
 
 // ---------------------------------------------------------------- icon, circle, sparkler
 
+// The 50 by 40 block an icon element covers.
+Rect IconArea(const Element& e) { return {e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)}; }
+
 void IconAction(Session& s, std::string& line, Element e) {
   Toolbox& t = s.t;
   MOUSEPTR(t, 0);
-  const Rect icon{e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)};
+  const Rect icon = IconArea(e);
   Take(t, s.dragged, icon);
   Take(t, s.under, icon);  // so the icon's first image stays until the redraw
   const int grab_x = t.pointer.x - icon.left, grab_y = t.pointer.y - icon.top;
   Rect at = icon;
   while (Poll(s) == 1) {
-    const Rect to = Moved(icon, std::clamp(t.pointer.x - grab_x, 6, 585), std::clamp(t.pointer.y - grab_y, 35, 302));
+    int left = t.pointer.x - grab_x, top = t.pointer.y - grab_y;
+    kIconCorners.Clamp(left, top);
+    const Rect to = Moved(icon, left, top);
     if (to != at) {
       Shift(s, at, to);
       at = to;
@@ -532,7 +514,7 @@ bool InsideCircle(int x, int y, const Element& e) {
 void CircleAction(Session& s, std::string& line, Element e) {
   Toolbox& t = s.t;
   PanelRuntime& rt = s.rt;
-  Save(t);
+  KeepCleanCopy(t);
   const std::string was = line;
   line.clear();
   MOUSEPTR(t, 0);
@@ -545,9 +527,11 @@ void CircleAction(Session& s, std::string& line, Element e) {
     }
     Poll(s);
     const bool stayed = t.pointer.x == picked_x && t.pointer.y == picked_y;
-    x = stayed ? e.v[0] : std::clamp(t.pointer.x, kAreaLeft, kAreaRight);
-    y = stayed ? e.v[1] : std::clamp(t.pointer.y, kAreaTop, kAreaBottom);
-    Restore(t);
+    int16_t cx = t.pointer.x, cy = t.pointer.y;
+    kWorkArea.Clamp(cx, cy);
+    x = stayed ? e.v[0] : cx;
+    y = stayed ? e.v[1] : cy;
+    RestoreCleanCopy(t);
     if (s.buttons != 1) break;
     t.m.gfx.Circle(x, y, e.v[2], 15);
   }
@@ -583,7 +567,7 @@ void SparklerAction(Session& s, std::string& line) {
 bool InsideSparkler(int x, int y, const std::string& line) {
   int16_t sx = 0, sy = 0;
   SparklerPosition(MID(line, 15, 8), sx, sy);
-  return x > sx - 5 && x < sx + 5 && y > sy - 5 && y < sy + 5;
+  return Rect{sy - 5, sx - 5, sy + 5, sx + 5}.Contains(x, y);
 }
 
 // Whether the element can be picked and its pick area holds the point.
@@ -591,14 +575,14 @@ bool Picked(int x, int y, const std::string& line, const Element& e) {
   if (e.source_form) return false;
   switch (e.kind) {
     case ElementKind::kText:
-      return Inside(x, y, TextArea(e));
+      return TextArea(e).Contains(x, y);
     case ElementKind::kSmallPanel:
     case ElementKind::kFramedPanel:
     case ElementKind::kShadowPanel:
     case ElementKind::kBevelPanel:
-      return Inside(x, y, BoxArea(e));
+      return BoxArea(e).Contains(x, y);
     case ElementKind::kIcon:
-      return Inside(x, y, {e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)});
+      return IconArea(e).Contains(x, y);
     case ElementKind::kCircle:
       return InsideCircle(x, y, e);
     case ElementKind::kSparkler:
@@ -641,7 +625,7 @@ bool Scan(Session& s) {
     if (t.m.Inkey() == inkey::kEsc) return false;
     Poll(s);
     MOUSEPTR(t, 2);
-    if (t.pointer.y < kAreaTop) {
+    if (t.pointer.y < kWorkArea.top) {
       Redraw(s);
       return false;
     }
@@ -650,7 +634,7 @@ bool Scan(Session& s) {
   }
   if (s.buttons == 1 && !PickDefinition(s)) PickElement(s);
   // A box let go by the pointer rising leaves the pointer up there.
-  if (t.pointer.y < kAreaTop) {
+  if (t.pointer.y < kWorkArea.top) {
     Redraw(s);
     return false;
   }
@@ -663,7 +647,7 @@ void MOVE(Designer& d) {
   Session s(d);
   Toolbox& t = d.tb;
   MOUSEPTR(t, 0);
-  Save(t);
+  KeepCleanCopy(t);
   ClipToWorkArea(t);
   // The first click starts it; from then on each press picks, and the
   // ways out are watched between presses.
@@ -674,7 +658,7 @@ void MOVE(Designer& d) {
   // A press above the work area ends it, and is its own there.
   WAITUP(t);
   MOUSEPTR(t, 0);
-  Restore(t);
+  RestoreCleanCopy(t);
   t.m.gfx.ViewOff();
 }
 

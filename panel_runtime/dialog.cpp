@@ -31,14 +31,14 @@ using enum HotSpotAction;
 // In the order the runner tries them; the first of each requester is the
 // close box of its frame, the pickers sit beside the name field.
 constexpr HotSpot kHotSpots[] = {
-    {"fielddef", 50, 71, 58, 74, kLeave},       {"swtchdef", 301, 322, 88, 104, kLeave},
-    {"bbutndef", 269, 291, 56, 73, kLeave},     {"bicbdefs", 264, 285, 46, 62, kLeave},
-    {"funcdefs", 17, 38, 119, 135, kLeave},     {"savefile", 80, 101, 59, 75, kCancel},
-    {"iconpanl", 218, 239, 73, 89, kCancel},    {"bicbdefs", 504, 525, 46, 62, kIconPicker},
-    {"iconpanl", 467, 489, 73, 89, kIconPicker}, {"pcxovlay", 167, 188, 63, 79, kCancel},
-    {"pcxovlay", 447, 468, 63, 79, kPcxPicker}, {"gifovlay", 167, 188, 63, 79, kCancel},
-    {"gifovlay", 447, 468, 63, 79, kGifPicker}, {"audiodef", 186, 207, 85, 101, kCancel},
-    {"audiodef", 463, 485, 85, 101, kModPicker},
+    {"fielddef", {58, 50, 74, 71}, kLeave},       {"swtchdef", {88, 301, 104, 322}, kLeave},
+    {"bbutndef", {56, 269, 73, 291}, kLeave},     {"bicbdefs", {46, 264, 62, 285}, kLeave},
+    {"funcdefs", {119, 17, 135, 38}, kLeave},     {"savefile", {59, 80, 75, 101}, kCancel},
+    {"iconpanl", {73, 218, 89, 239}, kCancel},    {"bicbdefs", {46, 504, 62, 525}, kIconPicker},
+    {"iconpanl", {73, 467, 89, 489}, kIconPicker}, {"pcxovlay", {63, 167, 79, 188}, kCancel},
+    {"pcxovlay", {63, 447, 79, 468}, kPcxPicker}, {"gifovlay", {63, 167, 79, 188}, kCancel},
+    {"gifovlay", {63, 447, 79, 468}, kGifPicker}, {"audiodef", {85, 186, 101, 207}, kCancel},
+    {"audiodef", {85, 463, 101, 485}, kModPicker},
 };
 
 // Esc and the pointer in the menu bar band cancel these. Open's name
@@ -285,8 +285,8 @@ void Dialog::ClickDispatch(bool pressed) {
   const int16_t x = t_.pointer.x, y = t_.pointer.y;
   if (down) {
     for (const HotSpot& h : kHotSpots) {
-      if (h.requester != name_ || !(h.x1 < x && x < h.x2 && h.y1 < y && y < h.y2)) continue;
-      if (!PressBeganIn(t_, h.y1, h.x1, h.y2, h.x2)) continue;  // a press from elsewhere passing over
+      if (h.requester != name_ || !h.box.Contains(x, y)) continue;
+      if (!PressBeganIn(t_, h.box)) continue;  // a press from elsewhere passing over
       if (h.action == kLeave || h.action == kCancel) {
         if (h.action == kCancel) result_ = 2;
         finished_ = true;

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "panel_runtime/runtime.h"
+#include "toolbox/rect.h"
 
 namespace qvx {
 
@@ -35,11 +36,11 @@ void DOPANEL(PanelRuntime& rt, int16_t& result);
 // kind whose scanned lines are all filled is drawn but takes no part.
 inline constexpr int kDialogFieldLines = 30, kDialogSwitchLines = 35, kDialogButtonLines = 10;
 
-// The built-in requesters' hot spots, hit when x1 < x < x2 and y1 < y < y2.
+// The built-in requesters' hot spots, hit strictly inside their box.
 enum class HotSpotAction { kLeave, kCancel, kIconPicker, kPcxPicker, kGifPicker, kModPicker };
 struct HotSpot {
   std::string_view requester;
-  int16_t x1, x2, y1, y2;
+  Rect box;
   HotSpotAction action;
 };
 std::span<const HotSpot> HotSpots();

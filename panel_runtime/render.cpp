@@ -18,22 +18,20 @@
 
 namespace qvx {
 
+void ClipToWorkArea(Toolbox& t) { t.m.gfx.View(kWorkArea.left, kWorkArea.top, kWorkArea.right, kWorkArea.bottom); }
+
 namespace {
 
 void WorkAreaBox(Toolbox& t, int16_t code) {
-  SMLPANEL(t, kWorkBoxTop, kWorkBoxLeft, kWorkBoxBottom, kWorkBoxRight, code, 7, 0);
-}
-
-void ClipToWorkArea(Toolbox& t) {
-  t.m.gfx.View(kWorkBoxLeft + 1, kWorkBoxTop + 1, kWorkBoxRight - 1, kWorkBoxBottom - 1);
+  SMLPANEL(t, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, kWorkBox.right, code, 7, 0);
 }
 
 // The box's outline in colour 7 with its top and left edges in colour 0.
 void WorkAreaEdges(Toolbox& t) {
   Gfx& g = t.m.gfx;
-  g.Line(kWorkBoxLeft, kWorkBoxTop, kWorkBoxRight, kWorkBoxBottom, 7, LineKind::kBox);
-  g.Line(kWorkBoxLeft, kWorkBoxTop, kWorkBoxRight, kWorkBoxTop, 0);
-  g.Line(kWorkBoxLeft, kWorkBoxTop, kWorkBoxLeft, kWorkBoxBottom, 0);
+  g.Line(kWorkBox.left, kWorkBox.top, kWorkBox.right, kWorkBox.bottom, 7, LineKind::kBox);
+  g.Line(kWorkBox.left, kWorkBox.top, kWorkBox.right, kWorkBox.top, 0);
+  g.Line(kWorkBox.left, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, 0);
 }
 
 // Paint rule: a requester's paint is a plain flood fill; on the designed
@@ -50,7 +48,7 @@ void Paint(Toolbox& t, const Element& e, int16_t mode, bool first) {
     WorkAreaBox(t, colour);
     ClipToWorkArea(t);
   } else {
-    g.Line(kWorkBoxLeft, kWorkBoxTop, kWorkBoxRight, kWorkBoxBottom, colour, LineKind::kBox);
+    g.Line(kWorkBox.left, kWorkBox.top, kWorkBox.right, kWorkBox.bottom, colour, LineKind::kBox);
     g.Paint(x, y, colour, colour);
     WorkAreaEdges(t);
   }
@@ -61,8 +59,8 @@ void Picture(PanelRuntime& rt, const Element& e) {
   Toolbox& t = rt.tb;
   int16_t x1 = e.v[0], y1 = e.v[1], x2 = e.v[2], y2 = e.v[3], ox = e.v[4], oy = e.v[5], mode = e.v[6];
   if (mode == 3) {
-    x1 = kWorkBoxLeft + 1, y1 = kWorkBoxTop + 1, x2 = kWorkBoxRight - 1, y2 = kWorkBoxBottom - 1;
-    ox = 0, oy = kWorkBoxTop + 1, mode = 0;
+    x1 = kWorkArea.left, y1 = kWorkArea.top, x2 = kWorkArea.right, y2 = kWorkArea.bottom;
+    ox = 0, oy = kWorkArea.top, mode = 0;
   }
   std::string name = rt.tb.dirs.media + e.name;
   if (e.kind == ElementKind::kPcxPicture) {

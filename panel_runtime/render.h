@@ -15,11 +15,37 @@
 
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/runtime.h"
+#include "toolbox/picture/icon_file.h"
+#include "toolbox/rect.h"
 
 namespace qvx {
 
 // The work area box and the work area inside it.
-constexpr int16_t kWorkBoxTop = 34, kWorkBoxLeft = 5, kWorkBoxBottom = 342, kWorkBoxRight = 635;
+constexpr Rect kWorkBox{34, 5, 342, 635};
+constexpr Rect kWorkArea = kWorkBox.Grown(-1);
+
+// Where the panel editor places and moves what the panel holds, so that
+// it stays in the work area: the range of each item's top-left corner.
+//   icon, icon button   the 50 by 40 block
+//   switch              its marker (x, y)-(x + 11, y + 8)
+//   field               its box (x, y)-(x + 8 * width + 4, y + 11)
+constexpr Rect kIconCorners = kWorkArea.CornerRange(kIconWidth - 1, kIconHeight - 1);
+constexpr Rect kSwitchCorners = kWorkArea.CornerRange(11, 8);
+constexpr Rect FieldCorners(int width) { return kWorkArea.CornerRange(8 * width + 4, 11); }
+// A button, from its corner (x, y) to (x + width, y + height), clear of
+// the box by its 3-pixel frame: placed from its definition, and moved on
+// the panel (2 pixels further from the right edge). A stretched edge
+// follows the pointer within kStretchedButton.
+constexpr Rect kPlacedButton{38, 10, 338, 630};
+constexpr Rect kMovedButton{38, 10, 338, 628};
+constexpr Rect kStretchedButton{38, 10, 341, 629};
+// Where a press starts a text (edges included), and where a sparkler may
+// be set down (edges included; its image reaches above the work area).
+constexpr Rect kTextStart{35, 6, 341, 624};
+constexpr Rect kSparklerPlaces{25, 11, 322, 627};
+
+// The clip SHOWPANL sets: the work area.
+void ClipToWorkArea(Toolbox& t);
 
 void SHOWPANL(PanelRuntime& rt, int16_t mode);
 

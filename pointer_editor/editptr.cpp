@@ -20,14 +20,10 @@ namespace qvx {
 
 namespace {
 
-struct Box {
-  int16_t top, left, bottom, right;
-};
-
 // The four mask modes: their box, its colour code, and the bits a cell takes.
 struct MaskMode {
   int16_t mode;
-  Box box;
+  Rect box;
   int16_t code;
   char and_bit, xor_bit;
 };
@@ -37,12 +33,12 @@ constexpr std::array<MaskMode, 4> kMaskModes = {{
     {paint_mode::kInverted, {110, 300, 128, 340}, 12, '1', '1'},
     {paint_mode::kTransparent, {110, 344, 128, 384}, 16, '1', '0'},
 }};
-constexpr Box kHotSpotBox = {89, 245, 128, 295};
+constexpr Rect kHotSpotBox = {89, 245, 128, 295};
 constexpr int16_t kHotSpotCode = 21;
 
 // The saved screen under the window and under the save dialog.
-constexpr Box kWindowArea = {55, 97, 206, 405};
-constexpr Box kDialogArea = {150, 95, 275, 375};
+constexpr Rect kWindowArea = {55, 97, 206, 405};
+constexpr Rect kDialogArea = {150, 95, 275, 375};
 
 // The six buttons: left column 225..304, right column 307..385.
 enum class Button { kNone, kSave, kTest, kDefault, kNew, kLoad, kExit };
@@ -69,7 +65,7 @@ size_t CellIndex(int c, int r) { return size_t(16 * r + c); }
 // from a damaged file does not.
 bool OnGrid(int16_t hx, int16_t hy) { return hx >= 1 && hx <= 16 && hy >= 1 && hy <= 16; }
 
-void Panel(Toolbox& t, const Box& b, int16_t code, int16_t bottom_right, int16_t top_left) {
+void Panel(Toolbox& t, const Rect& b, int16_t code, int16_t bottom_right, int16_t top_left) {
   SMLPANEL(t, b.top, b.left, b.bottom, b.right, code, bottom_right, top_left);
 }
 
@@ -294,8 +290,8 @@ void SaveDialog(PointerEditor& e) {
     TEXTEDIT(t, 218, 288, 8, 0, "", 1, error, esc, exit_code, function_key, e.last_name);
     if (exit_code != field_exit::kMouse) continue;
     // A button answers only to a press that began on it.
-    const bool cancel = HeldOn(t, 236, 103, 266, 232) || HeldOn(t, 159, 100, 175, 121);
-    const bool accept = HeldOn(t, 236, 235, 266, 363);
+    const bool cancel = HeldOn(t, {236, 103, 266, 232}) || HeldOn(t, {159, 100, 175, 121});
+    const bool accept = HeldOn(t, {236, 235, 266, 363});
     if (cancel) break;
     if (accept) {
       if (WritePointer(e)) break;
@@ -366,15 +362,14 @@ void EDITPTR(PointerEditor& e) {
     // Each part answers only to a press that began on it: a stroke that
     // runs off the grid reaches no button, and a drag from a button paints
     // nothing.
-    auto held_on = [&](const Box& b) { return HeldOn(t, b.top, b.left, b.bottom, b.right); };
     int16_t from_x = 0, from_y = 0;
     if (!PressOrigin(t, from_x, from_y)) continue;
 
-    if (held_on({60, 104, 77, 126})) break;
+    if (HeldOn(t, {60, 104, 77, 126})) break;
 
     bool mode_box = false;
     for (const MaskMode& m : kMaskModes)
-      if (held_on(m.box)) {
+      if (HeldOn(t, m.box)) {
         e.mode = m.mode;
         mode_box = true;
       }
@@ -385,7 +380,7 @@ void EDITPTR(PointerEditor& e) {
       continue;
     }
 
-    if (held_on({90, 120, 186, 216})) {
+    if (HeldOn(t, {90, 120, 186, 216})) {
       const int c = (x - 120) / 6, r = (y - 90) / 6;
       if (e.mode != paint_mode::kHotSpot) {
         for (const MaskMode& m : kMaskModes)
@@ -421,7 +416,7 @@ void EDITPTR(PointerEditor& e) {
       case Button::kExit:
         break;
       case Button::kNone:
-        if (held_on(kHotSpotBox)) {
+        if (HeldOn(t, kHotSpotBox)) {
           MOUSEPTR(t, 0);
           Panel(t, kHotSpotBox, 16, 15, 0);
           MOUSEPTR(t, 2);

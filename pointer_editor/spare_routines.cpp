@@ -5,6 +5,7 @@
 #include "pointer_editor/pointer_editor.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/rect.h"
 
 namespace qvx {
 
@@ -48,7 +49,7 @@ bool PALHIT(Toolbox& t, SpareState& s) {
   for (int k = 0; k <= 16; ++k) {
     int16_t top = 0, left = 0, bottom = 0, right = 0;
     PaletteCell(k, top, left, bottom, right);
-    if (!(left < x && x < right && top < y && y < bottom)) continue;
+    if (!Rect{top, left, bottom, right}.Contains(x, y)) continue;
     const int16_t colour = k == 16 ? 17 : int16_t(k);
     if (buttons == 1) s.first_colour = colour;
     if (buttons == 2) s.second_colour = colour;

@@ -154,8 +154,8 @@ void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
               int16_t& held, int16_t& buttons, int16_t& click) {
   MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   ShowArrow(t);
-  const bool inside = left < t.pointer.x && t.pointer.x < right && top < t.pointer.y && t.pointer.y < bottom;
-  ButtonStep(inside, PressBeganIn(t, top, left, bottom, right), held, buttons, click);
+  const Rect box{top, left, bottom, right};
+  ButtonStep(box.Contains(t.pointer.x, t.pointer.y), PressBeganIn(t, box), held, buttons, click);
   if ((click == 1 || click == 2) && colour < 17) {
     MOUSEPTR(t, 0);
     SMLPANEL(t, top, left, bottom, right, colour, 7, 0);

@@ -5,6 +5,7 @@
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/rect.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -79,7 +80,7 @@ void EXITSCRN(Toolbox& t) {
   for (;;) {
     int16_t buttons = 0;
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
-    if (buttons == 1 && t.pointer.x >= 72 && t.pointer.x <= 92 && t.pointer.y >= 45 && t.pointer.y <= 60) return;
+    if (buttons == 1 && Rect{45, 72, 60, 92}.ContainsOrEdge(t.pointer.x, t.pointer.y)) return;
     if (ClockElapsed(start, WholeSeconds(t), kSecondsPerDay) > 4) return;
   }
 }

@@ -91,7 +91,7 @@ class Tracker {
   std::string Run() {
     // A press held from below the bar (a drag begun in the work area) is
     // none of the menus': it opens and chooses nothing until it is let go.
-    if (t_.press.last_buttons > 0 && !PressBeganIn(t_, top_ + 15, left_ - 3, top_ + 30, right_ + 1)) {
+    if (t_.press.last_buttons > 0 && !PressBeganIn(t_, {top_ + 15, left_ - 3, top_ + 30, right_ + 1})) {
       foreign_ = true;
       foreign_press_ = t_.press.serial;
     }

@@ -154,7 +154,7 @@ class PickList {
   void DragThumb();
   std::string RowClick(int k);
   int RowAt(int y) const;
-  bool InList(int x, int y) const { return left_ + 2 < x && x < right_ - 23 && top_ + 18 < y && y < bottom_ - 1; }
+  Rect ListArea() const { return {top_ + 18, left_ + 2, bottom_ - 1, right_ - 23}; }
 
   Toolbox& t_;
   ListReader reader_;
@@ -396,7 +396,7 @@ std::string PickList::RowClick(int k) {
     MOUSEPOS(t_, x, y, buttons);
     if (ClockElapsed(start, t_.m.clock.SecondsSinceMidnight(), double(kSecondsPerDay)) >= 1.0) break;
     if (buttons == 0) continue;
-    if (InList(x, y) && y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
+    if (ListArea().Contains(x, y) && y >= Y(k) + 9 && y <= Y(k) + 19) key = inkey::kEnter;
     break;
   }
   const int end_y = y;
@@ -459,17 +459,17 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
     // Each part answers only to a press that began on it; the scroll
     // buttons repeat while held at a typematic pace.
     if (key.empty() && buttons == 1) {
-      if (HeldOn(t_, T + 18, R - 20, T + 33, R - 3)) {
+      if (HeldOn(t_, {T + 18, R - 20, T + 33, R - 3})) {
         if (TypematicDue(t_, arrow_)) key = inkey::kUp;
-      } else if (HeldOn(t_, B - 16, R - 20, B - 1, R - 3)) {
+      } else if (HeldOn(t_, {B - 16, R - 20, B - 1, R - 3})) {
         if (TypematicDue(t_, arrow_)) key = inkey::kDown;
-      } else if (HeldOn(t_, T + 18, L + 2, B - 1, R - 23)) {
+      } else if (HeldOn(t_, ListArea())) {
         if (const int k = RowAt(y)) key = RowClick(k);
-      } else if (HeldOn(t_, T - 1, L - 1, T + 15, L + 20)) {
+      } else if (HeldOn(t_, {T - 1, L - 1, T + 15, L + 20})) {
         key = inkey::kEsc;
-      } else if (HeldOn(t_, T - 1, R - 20, T + 15, R + 1)) {
+      } else if (HeldOn(t_, {T - 1, R - 20, T + 15, R + 1})) {
         key = kKeyHelp;
-      } else if (later_ && thumb_y_ >= 0 && HeldOn(t_, thumb_y_ - 1, R - 20, thumb_y_ + 11, R - 2)) {
+      } else if (later_ && thumb_y_ >= 0 && HeldOn(t_, {thumb_y_ - 1, R - 20, thumb_y_ + 11, R - 2})) {
         DragThumb();
       }
     }

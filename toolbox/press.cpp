@@ -30,26 +30,25 @@ bool PressOrigin(const Toolbox& t, int16_t& x, int16_t& y) {
   return true;
 }
 
-bool PressBeganIn(const Toolbox& t, int top, int left, int bottom, int right) {
+bool PressBeganIn(const Toolbox& t, const Rect& r) {
   int16_t x = 0, y = 0;
-  return PressOrigin(t, x, y) && left < x && x < right && top < y && y < bottom;
+  return PressOrigin(t, x, y) && r.Contains(x, y);
 }
 
-bool HeldOn(const Toolbox& t, int top, int left, int bottom, int right) {
+bool HeldOn(const Toolbox& t, const Rect& r) {
   const Toolbox::Press& p = t.press;
-  return p.last_buttons > 0 && left < p.last_x && p.last_x < right && top < p.last_y && p.last_y < bottom &&
-         PressBeganIn(t, top, left, bottom, right);
+  return p.last_buttons > 0 && PressedIn(t, r, p.last_x, p.last_y);
 }
 
-size_t WaitForPressOn(Toolbox& t, int16_t& x, int16_t& y, std::initializer_list<PressBox> boxes) {
+size_t WaitForPressOn(Toolbox& t, int16_t& x, int16_t& y, std::initializer_list<Rect> boxes) {
   ForgetPress(t);
   for (;;) {
     int16_t buttons = 0;
     MOUSEPOS(t, x, y, buttons);
     if (buttons != 1) continue;
     size_t i = 0;
-    for (const PressBox& b : boxes) {
-      if (HeldOn(t, b.top, b.left, b.bottom, b.right)) return i;
+    for (const Rect& b : boxes) {
+      if (HeldOn(t, b)) return i;
       ++i;
     }
   }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "toolbox/rect.h"
 #include "toolbox/toolbox.h"
 
 namespace qvx {
@@ -31,21 +32,20 @@ bool PressOrigin(const Toolbox& t, int16_t& x, int16_t& y);
 inline bool PressFresh(const Toolbox& t) { return t.press.known; }
 // The last press began strictly inside the rectangle (the hit test of
 // every button of the suite).
-bool PressBeganIn(const Toolbox& t, int top, int left, int bottom, int right);
+bool PressBeganIn(const Toolbox& t, const Rect& r);
 // A button is down at the last poll, the pointer is strictly inside the
 // rectangle, and the press began there: the rectangle's button is held.
-bool HeldOn(const Toolbox& t, int top, int left, int bottom, int right);
+bool HeldOn(const Toolbox& t, const Rect& r);
+// (x, y), where the caller read the pointer, lies strictly inside the
+// rectangle, and so did the start of the press.
+inline bool PressedIn(const Toolbox& t, const Rect& r, int x, int y) { return r.Contains(x, y) && PressBeganIn(t, r); }
 
-// A rectangle a press is tested against, strictly inside as PressBeganIn.
-struct PressBox {
-  int top = 0, left = 0, bottom = 0, right = 0;
-};
 // The wait of a notice or a confirmation over the screen: polls the mouse
 // into x, y until the left button alone is held on one of the boxes by a
 // press that began on it, and returns that box's index. The press held as
 // the wait begins (the one that asked for the window) counts for none, and
 // a press from elsewhere dragged onto a box is no press on it.
-size_t WaitForPressOn(Toolbox& t, int16_t& x, int16_t& y, std::initializer_list<PressBox> boxes);
+size_t WaitForPressOn(Toolbox& t, int16_t& x, int16_t& y, std::initializer_list<Rect> boxes);
 
 // About 400 ms, then about 12 a second.
 inline constexpr uint64_t kTypematicDelayUs = 400000;

@@ -70,7 +70,7 @@ TEST_F(Dialog, CloseBoxesOfTheInstalledRequesters) {
     const std::string name(h.requester);
     SCOPED_TRACE(name);
     Install(name);
-    const int x = (h.x1 + h.x2) / 2, y = (h.y1 + h.y2) / 2;
+    const int x = (h.box.left + h.box.right) / 2, y = (h.box.top + h.box.bottom) / 2;
     Run(name, "wait 20\nclick " + std::to_string(x) + " " + std::to_string(y) + "\nwait 30\n", {}, kUntouched);
     EXPECT_TRUE(finished);
     EXPECT_EQ(result, h.action == HotSpotAction::kCancel ? 2 : kUntouched);

@@ -234,9 +234,10 @@ TEST(InstalledRequesters, HotSpotsLieOnTheirBoxes) {
       const bool close = h.action == HotSpotAction::kLeave || h.action == HotSpotAction::kCancel;
       bool found = false;
       for (const Box& b : close ? closes : boxes)
-        found |= std::abs(b.x1 - h.x1) <= 1 && std::abs(b.x2 - h.x2) <= 1 && std::abs(b.y1 - h.y1) <= 1 &&
-                 std::abs(b.y2 - h.y2) <= 1;
-      EXPECT_TRUE(found) << (close ? "close box " : "picker ") << h.x1 << "-" << h.x2 << "/" << h.y1 << "-" << h.y2;
+        found |= std::abs(b.x1 - h.box.left) <= 1 && std::abs(b.x2 - h.box.right) <= 1 &&
+                 std::abs(b.y1 - h.box.top) <= 1 && std::abs(b.y2 - h.box.bottom) <= 1;
+      EXPECT_TRUE(found) << (close ? "close box " : "picker ") << h.box.left << "-" << h.box.right << "/"
+                         << h.box.top << "-" << h.box.bottom;
     }
     // A dialog without hot spots draws no close box that would not answer;
     // the drawn-only splashes may.

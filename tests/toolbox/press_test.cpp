@@ -13,7 +13,7 @@ namespace {
 using test::Rig;
 
 // The rectangle the cases ask about: strictly inside is x 51..149, y 101..129.
-constexpr int kTop = 100, kLeft = 50, kBottom = 130, kRight = 150;
+constexpr Rect kBox{100, 50, 130, 150};
 
 void Polls(Rig& r, int n) {
   int16_t x = 0, y = 0, buttons = 0;
@@ -45,8 +45,8 @@ TEST(ToolboxPress, WhereAPressBegan) {
     Rig r(Variant::kPanelEditor, c.script);
     Polls(r, 40);
     if (c.forget_after_script) ForgetPress(r.t());
-    EXPECT_EQ(PressBeganIn(r.t(), kTop, kLeft, kBottom, kRight), c.began_in);
-    EXPECT_EQ(HeldOn(r.t(), kTop, kLeft, kBottom, kRight), c.held_on);
+    EXPECT_EQ(PressBeganIn(r.t(), kBox), c.began_in);
+    EXPECT_EQ(HeldOn(r.t(), kBox), c.held_on);
   }
 }
 
@@ -54,9 +54,9 @@ TEST(ToolboxPress, APressAfterForgettingCounts) {
   Rig r(Variant::kPanelEditor, "move 100 115\nwait 2\ndown L\nwait 3\nup L\nwait 2\ndown L\nwait 3\n");
   Polls(r, 6);
   ForgetPress(r.t());
-  EXPECT_FALSE(HeldOn(r.t(), kTop, kLeft, kBottom, kRight));
+  EXPECT_FALSE(HeldOn(r.t(), kBox));
   Polls(r, 20);
-  EXPECT_TRUE(HeldOn(r.t(), kTop, kLeft, kBottom, kRight));
+  EXPECT_TRUE(HeldOn(r.t(), kBox));
 }
 
 // How often a target held for `hold_ms` of machine time acts: at the
