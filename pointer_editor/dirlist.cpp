@@ -7,6 +7,7 @@
 #include "platform/basic/strings.h"
 #include "pointer_editor/pointer_editor.h"
 #include "toolbox/filelist.h"
+#include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
 
 namespace qvx {
@@ -68,7 +69,7 @@ std::string WholeWords(const std::string& text) {
 
 // The listing's entries, or false when it cannot be read.
 bool ReadListing(FileStatements& f, std::vector<std::string>& entries) {
-  if (f.Open(kListing, "templist.$$$", FileMode::kInput) != 0) return false;
+  if (f.Open(kListing, kSpareListName, FileMode::kInput) != 0) return false;
   std::string line;
   while (f.LineInput(kListing, line) == 0) {
     std::string entry = DirListEntry(line);
@@ -91,12 +92,13 @@ std::string DirListEntry(const std::string& line) {
 std::string DIRLIST(Toolbox& t, const std::string& mask) {
   MOUSEPTR(t, 3);
   FileStatements& f = t.m.dos.files;
-  // Only a listing made now is shown: a read-only TEMPLIST.$$$ left behind
-  // refuses the command and still holds an older one.
+  // Only a listing made now is shown: a read-only listing left behind
+  // refuses the command and still holds an older one. The listing is gone
+  // before any list is written, so the spare list may take its name.
   std::vector<std::string> entries;
-  const bool fresh = t.m.dos.Shell("DIR " + mask + " > TEMPLIST.$$$") == 0 && ReadListing(f, entries);
-  f.Kill("templist.$$$");
-  return ShownListFile(t, "newtemp.$$$", kWidth, std::move(entries), fresh);
+  const bool fresh = t.m.dos.Shell("DIR " + mask + " > " + kSpareListName) == 0 && ReadListing(f, entries);
+  f.Kill(kSpareListName);
+  return ShownListFile(t, kFileListName, kWidth, std::move(entries), fresh);
 }
 
 }  // namespace qvx

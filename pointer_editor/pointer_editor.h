@@ -67,13 +67,13 @@ void LoadChosen(PointerEditor& e, const std::string& entry);
 // A new edit image: every cell transparent.
 std::string NewPointerImage();
 
-// Writes the list file newtemp.$$$ of the files in the current directory
-// that match the mask, from the command interpreter's listing
-// TEMPLIST.$$$, which it deletes again. Leaves the busy pointer showing.
-// When the listing cannot be made afresh it beeps and the list is empty,
-// written where newtemp.$$$ cannot be replaced as templist.$$$. Returns
-// the list file's name for the pick list and its caller to delete, or ""
-// when no list could be written.
+// Writes the list file kFileListName of the files in the current
+// directory that match the mask, from the command interpreter's listing,
+// made under kSpareListName and deleted again. Leaves the busy pointer
+// showing. When the listing cannot be made afresh it beeps and the list is
+// empty, written where kFileListName cannot be replaced as kSpareListName.
+// Returns the list file's name for the pick list and its caller to delete,
+// or "" when no list could be written.
 std::string DIRLIST(Toolbox& t, const std::string& mask);
 // One list line (39 characters) of a listing line, or "" when the line is
 // no entry (empty, a heading or total beginning with a blank, or a

@@ -12,9 +12,6 @@ namespace qvx {
 
 namespace {
 
-constexpr const char* kFileList = "newtemp.$$$";
-// Where the empty list goes when a list cannot be made afresh.
-constexpr const char* kSpareList = "templist.$$$";
 constexpr int kFileListWidth = 31;
 constexpr int kHelpWidth = 40;
 // The count field holds 8 digits, so a list holds at most this many entries.
@@ -134,30 +131,13 @@ std::string FileListLine(const DirRecord& entry) {
   return line + "00000000";
 }
 
-std::string ListHeader(int32_t entries, int width) {
-  std::string header = Digits(entries + 1, 8) + "01";
-  header.resize(size_t(std::max(width + 8, 10)), ' ');
-  return header;
-}
-
-bool WriteListFile(Toolbox& t, const std::string& name, int width, const std::vector<std::string>& entries) {
-  FileStatements& f = t.m.dos.files;
-  const int n = f.FreeFile();
-  if (n == 0 || f.Open(n, name, FileMode::kOutput) != 0) return false;
-  uint16_t e = f.Print(n, ListHeader(int32_t(entries.size()), width));
-  for (size_t i = 0; e == 0 && i < entries.size(); ++i) e = f.Print(n, entries[i]);
-  if (const uint16_t closed = f.Close(n); e == 0) e = closed;
-  if (e != 0) f.Kill(name);
-  return e == 0;
-}
-
 std::string ShownListFile(Toolbox& t, const std::string& name, int width, std::vector<std::string> entries,
                           bool gathered) {
   if (!gathered) entries.clear();
   std::string shown = name;
   if (!WriteListFile(t, shown, width, entries)) {
     gathered = false;
-    shown = kSpareList;
+    shown = kSpareListName;
     if (!WriteListFile(t, shown, width, {})) shown.clear();
   }
   if (!gathered) t.m.Beep();
@@ -173,7 +153,7 @@ std::string FILELIST(Toolbox& t, const std::string& mask) {
   for (int16_t found = FINDFRST(t, 0, full, entry, dos_buffer::kSearch);
        found == 0 && int32_t(entries.size()) < kMaxEntries; found = FINDNEXT(t, entry, dos_buffer::kSearch))
     entries.push_back(FileListLine(entry));
-  return ShownListFile(t, kFileList, kFileListWidth, std::move(entries));
+  return ShownListFile(t, kFileListName, kFileListWidth, std::move(entries));
 }
 
 std::string MASKLIST(Toolbox& t, const std::string& mask) {

@@ -1,14 +1,8 @@
 #pragma once
-// File lists, directory access and the help facility.
+// File lists, directory access and the help facility. Their list files
+// (toolbox/picklist.h gives the format) are written whole by WriteListFile.
 //
-// A list file is a text file of lines of one length, each ended by CR LF,
-// so that it reads as a random-access file of records of that length:
-//
-//   record 1     count (records, this one included) as 8 digits, the
-//                format ("01" plain, "02" linked), blanks
-//   record 2..   W display characters, then 8 more characters
-//
-// The file list (newtemp.$$$, W = 31):
+// The file list (kFileListName, W = 31):
 //   1-9 name before the point, padded   10-12 extension   13 blank
 //   14-21 size right-aligned            22-23 blanks      24-31 mm-dd-yy
 //   32-39 "00000000"
@@ -72,23 +66,16 @@ std::string FileListLine(const DirRecord& entry);
 // One record of the help list without its CR LF (48 characters).
 std::string HelpListLine(std::string_view help_line);
 
-// The header line of a list of `entries` entries of `width` display
-// characters: the count (entries + 1) as 8 digits, "01", blanks.
-std::string ListHeader(int32_t entries, int width);
-// Writes the list file `name` (the header, then the entries, each `width`
-// display characters and 8 more) whole or not at all: false, and nothing
-// of it left, when DOS refuses the name, the file or a line.
-bool WriteListFile(Toolbox& t, const std::string& name, int width, const std::vector<std::string>& entries);
 // The list file a pick list shows: the entries in `name`. A list that
 // cannot be made afresh is empty, never an older one: when `name` cannot
 // be written (a read-only file of that name still holds the last list) or
 // the entries could not be gathered (`gathered` false), one beep and an
-// empty list in templist.$$$. The file's name for the pick list and its
+// empty list in kSpareListName. The file's name for the pick list and its
 // caller to delete, or "" (after the beep) when no list could be written.
 std::string ShownListFile(Toolbox& t, const std::string& name, int width, std::vector<std::string> entries,
                           bool gathered = true);
 
-// The list file of the normal files that match the mask, newtemp.$$$ (or
+// The list file of the normal files that match the mask, kFileListName (or
 // ShownListFile's empty one), and its name; "" when none could be written.
 std::string FILELIST(Toolbox& t, const std::string& mask);
 // The busy pointer, the music stopped (not in the icon editor), FILELIST.

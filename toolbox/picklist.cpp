@@ -21,6 +21,25 @@ namespace qvx {
 
 // ---------------------------------------------------------------- the list file
 
+std::string ListHeader(int32_t entries, int width) {
+  char count[16];
+  std::snprintf(count, sizeof count, "%08d", int(std::max(entries + 1, 0)));
+  std::string header = std::string(count) + "01";
+  header.resize(size_t(std::max(width + 8, 10)), ' ');
+  return header;
+}
+
+bool WriteListFile(Toolbox& t, const std::string& name, int width, const std::vector<std::string>& entries) {
+  FileStatements& f = t.m.dos.files;
+  const int n = f.FreeFile();
+  if (n == 0 || f.Open(n, name, FileMode::kOutput) != 0) return false;
+  uint16_t e = f.Print(n, ListHeader(int32_t(entries.size()), width));
+  for (size_t i = 0; e == 0 && i < entries.size(); ++i) e = f.Print(n, entries[i]);
+  if (const uint16_t closed = f.Close(n); e == 0) e = closed;
+  if (e != 0) f.Kill(name);
+  return e == 0;
+}
+
 ListFault ListReader::Open(const std::string& name) {
   Close();
   FileStatements& f = t_.m.dos.files;

@@ -1,7 +1,13 @@
 #pragma once
-// The scrolling pick list: a list file (toolbox/filelist.h) in a framed,
-// modal window with a highlight bar, a scroll bar, a close box and a help
-// box.
+// The scrolling pick list: a list file in a framed, modal window with a
+// highlight bar, a scroll bar, a close box and a help box.
+//
+// A list file is a text file of lines of one length, each ended by CR LF,
+// so that it reads as a random-access file of records of that length:
+//
+//   record 1     count (records, this one included) as 8 digits, the
+//                format ("01" plain, "02" linked), blanks
+//   record 2..   W display characters, then 8 more characters
 //
 // Geometry from top T, left L, the wished bottom and the list's width W:
 //   right R = 8W + L + 30      rows N = (bottom - T - 27) div 11
@@ -27,6 +33,19 @@ namespace qvx {
 // when the pointer goes above row 32 over a list named QVXLIBMS).
 void PICKLIST(Toolbox& t, int16_t top, int16_t left, int16_t& bottom, int16_t style, int16_t list_colour,
               int16_t highlight_colour, std::string& list, std::string& mode, const std::string& title);
+
+// The file list the programs show, and where an empty list goes when a
+// list cannot be made afresh.
+inline constexpr char kFileListName[] = "newtemp.$$$";
+inline constexpr char kSpareListName[] = "templist.$$$";
+
+// The header line of a list of `entries` entries of `width` display
+// characters: the count (entries + 1) as 8 digits, "01", blanks.
+std::string ListHeader(int32_t entries, int width);
+// Writes the list file `name` (the header, then the entries, each `width`
+// display characters and 8 more) whole or not at all: false, and nothing
+// of it left, when DOS refuses the name, the file or a line.
+bool WriteListFile(Toolbox& t, const std::string& name, int width, const std::vector<std::string>& entries);
 
 // The list file as the pick list reads it: the first line for the width
 // and the header, then records of W + 10 bytes by random access.

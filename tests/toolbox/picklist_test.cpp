@@ -385,6 +385,33 @@ TEST(ToolboxPickList, ListFileTable) {
   }
 }
 
+// What WriteListFile writes, ListReader reads back: the width from the
+// header, the count and every entry in its place.
+TEST(ToolboxPickList, AWrittenListReadsBack) {
+  struct Case {
+    const char* label;
+    int width;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"the file list's width", 31, {lists::Entry("FIRST", 31), lists::Entry("SECOND", 31, "TAIL0002")}},
+      {"the help list's width", 40, {lists::Entry("A LINE OF HELP", 40, "        ")}},
+      {"the narrowest list", 2, {lists::Entry("A", 2), lists::Entry("B", 2), lists::Entry("C", 2)}},
+      {"no entries", 31, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::ScratchDir dir;
+    Rig r(Variant::kPanelEditor, "", dir.Config());
+    ASSERT_TRUE(WriteListFile(r.t(), kFileListName, c.width, c.entries));
+    ListReader reader(r.t());
+    ASSERT_EQ(reader.Open(kFileListName), ListFault::kNone);
+    EXPECT_EQ(reader.Width(), c.width);
+    EXPECT_EQ(reader.Format(), 1);
+    EXPECT_EQ(reader.Entries(), int32_t(c.entries.size()));
+    for (size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(reader.Entry(int32_t(i)), c.entries[i]) << i;
+  }
+}
+
 // Fuzz finding: over a list two characters wide the title ran past the
 // window and the saved background, and stayed on the screen afterwards.
 TEST(ToolboxPickList, NarrowListKeepsItsTitleInsideTheSavedArea) {
