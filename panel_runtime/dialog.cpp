@@ -50,8 +50,6 @@ bool Cancelling(std::string_view name) {
 
 bool DrawnOnly(std::string_view name) { return name == "ribbon" || name == "goodbye"; }
 
-bool OptionOn(std::string_view options, int n) { return options.size() >= size_t(n) && options[size_t(n - 1)] == '1'; }
-
 // The lines of one kind up to the first empty one, at most `bound`; true
 // when every scanned line was filled (the kind then takes no part).
 template <typename Part, typename Read>

@@ -32,8 +32,6 @@ constexpr int32_t kIdleSparkleSeconds = 10;
 constexpr uint32_t kGoodbyeSteps = 8000;
 constexpr int kScreenRight = 639, kScreenBottom = 349;
 
-bool OptionOn(std::string_view options, int n) { return options.size() >= size_t(n) && options[size_t(n - 1)] == '1'; }
-
 // Records 2..count-1 of a list that are not empty slots, as far as the list reaches.
 template <typename Each>
 void EachRecord(const std::vector<std::string>& list, int16_t count, Each each) {

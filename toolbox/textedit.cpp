@@ -21,8 +21,6 @@ void PadFront(std::string& s, int16_t width, char with) {
   if (width > 0 && s.size() < size_t(width)) s.insert(0, size_t(width) - s.size(), with);
 }
 
-bool OptionOn(std::string_view options, int n) { return options.size() >= size_t(n) && options[size_t(n - 1)] == '1'; }
-
 // Digits, point, blank and comma; blanks and commas stay in the text.
 bool NumbersOnly(const std::string& s) {
   for (char c : s)

@@ -36,6 +36,11 @@ constexpr int16_t kEnter = 0, kUp = 1, kDown = 2, kShiftTab = 3, kTab = 4, kMous
                   kMenuBand = 7, kPanelBar = 8;
 }  // namespace field_exit
 
+// Option n (from 1) of an option string is on.
+inline bool OptionOn(std::string_view options, int n) {
+  return options.size() >= size_t(n) && options[size_t(n - 1)] == '1';
+}
+
 // The text occupies rows y+1..y+8 from column x, w cells. `mode` is the
 // callers' field mode and is not read. Outputs (error flag, Esc flag, exit
 // code, function key) are set to 0 on entry. The form of the field follows
