@@ -76,8 +76,7 @@ struct KitBench {
     qvx::MachineConfig config;
     config.dos.host_directory = dir.string();
     m = std::make_unique<qvx::Machine>(host, config);
-    std::vector<uint8_t> init = qvx::kit_pack::Make(fn::kInit, 14);
-    init[4] = 3;
+    std::vector<uint8_t> init = qvx::kit_pack::Init();
     m->dbkit.Call(init);
   }
   ~KitBench() {

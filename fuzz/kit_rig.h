@@ -29,8 +29,7 @@ class KitRig {
     config.host_directory = dir.string();
     dos = std::make_unique<qvx::Dos>(memory, config);
     kit = std::make_unique<qvx::DbKit>(*dos);
-    std::vector<uint8_t> init = qvx::kit_pack::Make(qvx::kit_function::kInit, 14);
-    init[4] = 3;
+    std::vector<uint8_t> init = qvx::kit_pack::Init();
     if (kit->Call(init) != 0) std::abort();
   }
   ~KitRig() {

@@ -1,19 +1,16 @@
 #include "panel_runtime/kit_start.h"
 
-#include <array>
-#include <cstring>
+#include <vector>
 
 #include "platform/basic/strings.h"
+#include "platform/dbkit/packs.h"
 
 namespace qvx {
 
 uint32_t QueryKitMemory(Machine& m) {
-  std::array<uint8_t, 8> pack{};
-  pack[0] = kit_function::kMemory;
+  std::vector<uint8_t> pack = kit_pack::MemoryQuery();
   m.dbkit.Call(pack);
-  uint32_t bytes = 0;
-  std::memcpy(&bytes, pack.data() + 4, 4);  // little-endian like the kit
-  return bytes;
+  return kit_pack::MemoryAnswer(pack);
 }
 
 namespace {
@@ -34,15 +31,12 @@ void CheckKitMemory(Machine& m, uint32_t needed, int32_t give_back) {
 }
 
 void StartKit(Machine& m) {
-  std::array<uint8_t, 14> init{};
-  init[0] = kit_function::kInit;
-  init[4] = 3;  // the value that follows the status
+  std::vector<uint8_t> init = kit_pack::Init();
   if (const uint16_t status = m.dbkit.Call(init)) {
     Print(m, STR(int32_t(status)));
     m.Exit(0);
   }
-  std::array<uint8_t, 4> exit_pack{};
-  exit_pack[0] = kit_function::kExit;
+  std::vector<uint8_t> exit_pack = kit_pack::ExitRoutine();
   m.dbkit.Call(exit_pack);
 }
 

@@ -16,6 +16,19 @@ inline std::vector<uint8_t> Make(uint16_t function, size_t size) {
   return p;
 }
 
+// Function 0 with the value 3 that follows the status; the kit fills in
+// the four words after it.
+inline std::vector<uint8_t> Init() {
+  std::vector<uint8_t> p = Make(kit_function::kInit, 14);
+  CallPack(p).SetWord(4, 3);
+  return p;
+}
+// Function 2, the kit's exit routine.
+inline std::vector<uint8_t> ExitRoutine() { return Make(kit_function::kExit, 4); }
+// Function 3; the answer is the bytes of memory the kit could have.
+inline std::vector<uint8_t> MemoryQuery() { return Make(kit_function::kMemory, 8); }
+inline uint32_t MemoryAnswer(std::vector<uint8_t>& p) { return CallPack(p).Long(4); }
+
 inline std::vector<uint8_t> Handle(uint16_t function, uint16_t handle) {
   std::vector<uint8_t> p = Make(function, 6);
   CallPack(p).SetWord(4, handle);

@@ -165,8 +165,7 @@ class KitRig {
     config.free_memory_bytes = 64 * 1024;
     dos_ = std::make_unique<Dos>(memory_, config);
     kit_ = std::make_unique<DbKit>(*dos_);
-    std::vector<uint8_t> init = kit_pack::Make(kit_function::kInit, 14);
-    init[4] = 3;
+    std::vector<uint8_t> init = kit_pack::Init();
     EXPECT_EQ(Call(init), 0);
   }
 
