@@ -183,19 +183,19 @@ void DbAccessInsert(benchmark::State& state) {
     rt.fields[3] = field("VAL", "20", '0');
     rt.field_count = 4;
     rt.record_length = 30;
-    int16_t op = 10, s1 = 0, s2 = 0;
+    int16_t op = qvx::db_op::kOpen, s1 = 0, s2 = 0;
     std::string record;
     qvx::DBACCESS(rt, op, s1, s2, record, "BENCH");
     const Data& d = TheData();
     state.ResumeTiming();
     for (int i = 0; i < n; ++i) {
-      op = 1;
+      op = qvx::db_op::kInsert;
       record = d.keys[size_t(i)] + d.values[size_t(i)];
       qvx::DBACCESS(rt, op, s1, s2, record, "BENCH");
       if (op != 0) state.SkipWithError("insert failed");
     }
     state.PauseTiming();
-    op = 11;
+    op = qvx::db_op::kClose;
     qvx::DBACCESS(rt, op, s1, s2, record, "BENCH");
     state.ResumeTiming();
   }

@@ -25,7 +25,7 @@ void ReadProfile(Pixsmith& p) {
   rt.record_length = 1024;
   // Open (making a missing index), the first record, close; nobody looks
   // at the statuses or the record.
-  for (int16_t op : {10, 6, 11}) {
+  for (int16_t op : {db_op::kOpen, db_op::kFirst, db_op::kClose}) {
     int16_t spare1 = 0, spare2 = 0;
     DBACCESS(rt, op, spare1, spare2, p.profile_record, "QVXPROFI");
   }

@@ -307,11 +307,11 @@ void Door::Run(int16_t& op, std::string& record, const std::string& base) {
   rt_.db.remote = kit_pack::RemoteAnswer(drive) != 0 ? 1 : 0;
 
   switch (op) {
-    case 10: OpenBase(op, record, base); break;
-    case 1: op = int16_t(Insert(record)); break;
-    case 2: Update(op, record); break;
-    case 3: Find(record); break;
-    case 4:
+    case db_op::kOpen: OpenBase(op, record, base); break;
+    case db_op::kInsert: op = int16_t(Insert(record)); break;
+    case db_op::kUpdate: Update(op, record); break;
+    case db_op::kFind: Find(record); break;
+    case db_op::kNext:
       if (rt_.db.at_end) {
         record.clear();
         break;
@@ -326,7 +326,7 @@ void Door::Run(int16_t& op, std::string& record, const std::string& base) {
         }
       }
       break;
-    case 5:
+    case db_op::kPrevious:
       if (rt_.db.at_end) {
         Access(fn::kLast);
         rt_.db.at_end = 0;
@@ -339,13 +339,13 @@ void Door::Run(int16_t& op, std::string& record, const std::string& base) {
         record = RecordOut();
       rt_.db.at_end = 0;
       break;
-    case 6: First(record); break;
-    case 7: Last(record); break;
-    case 8:
+    case db_op::kFirst: First(record); break;
+    case db_op::kLast: Last(record); break;
+    case db_op::kDelete:
       KeyFromArgument(record);
       if (Access(fn::kDeleteKey) == 0) Last(record);
       break;
-    case 11:
+    case db_op::kClose:
       Handle(fn::kCloseIndex, rt_.db.index_handle);
       Handle(fn::kCloseData, rt_.db.data_handle);
       break;

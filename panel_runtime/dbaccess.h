@@ -1,11 +1,9 @@
 #pragma once
 // DBACCESS: the run-time's one door to a database, a dBASE III data file
 // <base>.DBF with its index <base>.DBX, laid out after the panel's field
-// and switch records, through the database kit's call packs.
-//
-//   op  10 open (creating missing files)   1 insert   2 update (inserts an absent key)
-//        3 find by key    4 next    5 previous    6 first    7 last (to the end)
-//        8 delete the key    11 close;    any other code does nothing.
+// and switch records, through the database kit's call packs. The op
+// (db_op below) goes in; an insert, an update and an open that fails give
+// the kit's status back in it.
 //
 // From a field record it reads the name (columns 1-10, trimmed), the width
 // (columns 23-24) and the key flag (the character at LEN - 13, "1"); from a
@@ -19,6 +17,20 @@
 #include "platform/dos/dos.h"
 
 namespace qvx {
+
+// DBACCESS's operations; any other code does nothing.
+namespace db_op {
+constexpr int16_t kOpen = 10;    // creating missing files
+constexpr int16_t kInsert = 1;
+constexpr int16_t kUpdate = 2;   // inserts an absent key
+constexpr int16_t kFind = 3;     // by key
+constexpr int16_t kNext = 4;
+constexpr int16_t kPrevious = 5;
+constexpr int16_t kFirst = 6;
+constexpr int16_t kLast = 7;     // to the end
+constexpr int16_t kDelete = 8;   // the key
+constexpr int16_t kClose = 11;
+}  // namespace db_op
 
 // The work buffers, in the program's data segment (below the PSP, so that
 // no SETMEM takes them). The record buffer has room for the longest record
