@@ -211,22 +211,29 @@ uint16_t FileStatements::WriteAt(OpenFile& f, uint32_t offset, std::span<const u
   return written < buffer.size() ? rt_error::kDiskFull : 0;
 }
 
+uint16_t FileStatements::RandomRecord(const OpenFile& f, uint32_t record, uint32_t& number, uint32_t& offset) {
+  number = record == kNextRecord ? f.last_record + 1 : record;
+  const uint64_t start = RecordStart(f, number);
+  if (start > 0xFFFFFFFFu - f.record_length) return rt_error::kBadRecordNumber;
+  offset = uint32_t(start);
+  return 0;
+}
+
 uint16_t FileStatements::Get(int number, uint32_t record, std::span<uint8_t> buffer) {
   uint16_t e = 0;
   OpenFile* f = Number(number, e);
   if (!f) return e;
   if (f->mode == FileMode::kRandom) {
     if (buffer.size() > f->record_length) return rt_error::kBadRecordLength;
-    const uint32_t r = record == kNextRecord ? f->last_record + 1 : record;
-    const uint64_t offset = uint64_t(r - 1) * f->record_length;
-    if (offset > 0xFFFFFFFFu - f->record_length) return rt_error::kBadRecordNumber;
+    uint32_t r = 0, offset = 0;
+    if (uint16_t re = RandomRecord(*f, record, r, offset)) return re;
     uint32_t got = 0;
-    if (uint16_t re = ReadAt(*f, uint32_t(offset), buffer, got)) return re;
+    if (uint16_t re = ReadAt(*f, offset, buffer, got)) return re;
     f->last_record = r;
     // EOF tells whether the whole record was there.
     uint32_t length = 0;
     dos_.FileLength(f->handle, length);
-    f->past_end = offset + f->record_length > length;
+    f->past_end = uint64_t(offset) + f->record_length > length;
     return 0;
   }
   if (f->mode != FileMode::kBinary) return rt_error::kBadFileMode;
@@ -247,12 +254,11 @@ uint16_t FileStatements::Put(int number, uint32_t record, std::span<const uint8_
   if (!f) return e;
   if (f->mode == FileMode::kRandom) {
     if (buffer.size() > f->record_length) return rt_error::kBadRecordLength;
-    const uint32_t r = record == kNextRecord ? f->last_record + 1 : record;
-    const uint64_t offset = uint64_t(r - 1) * f->record_length;
-    if (offset > 0xFFFFFFFFu - f->record_length) return rt_error::kBadRecordNumber;
+    uint32_t r = 0, offset = 0;
+    if (uint16_t re = RandomRecord(*f, record, r, offset)) return re;
     std::vector<uint8_t> whole(f->record_length, 0);
     std::copy(buffer.begin(), buffer.end(), whole.begin());
-    if (uint16_t we = WriteAt(*f, uint32_t(offset), whole)) return we;
+    if (uint16_t we = WriteAt(*f, offset, whole)) return we;
     f->last_record = r;
     return 0;
   }
@@ -305,7 +311,7 @@ uint16_t FileStatements::Seek(int number, uint32_t position) {
   OpenFile* f = Number(number, e);
   if (!f) return e;
   if (position == 0) return rt_error::kBadRecordNumber;
-  const uint64_t offset = uint64_t(position - 1) * f->record_length;
+  const uint64_t offset = RecordStart(*f, position);
   if (offset > 0xFFFFFFFFu) return rt_error::kBadRecordNumber;
   uint32_t at = 0;
   if (uint16_t de = dos_.Seek(f->handle, SeekOrigin::kStart, int32_t(uint32_t(offset)), at)) return FromDosError(de);

@@ -90,6 +90,13 @@ class FileStatements {
   };
 
   OpenFile* Number(int number, uint16_t& error);
+  // Where record `number` (from 1) starts, in bytes: past 4 GiB for a
+  // record no DOS file reaches.
+  static uint64_t RecordStart(const OpenFile& f, uint32_t number) { return uint64_t(number - 1) * f.record_length; }
+  // RANDOM GET and PUT: the record meant (kNextRecord: the one after the
+  // last) and where it starts; 63 when the whole record would not lie
+  // within the 4 GiB a DOS file reaches.
+  static uint16_t RandomRecord(const OpenFile& f, uint32_t record, uint32_t& number, uint32_t& offset);
   uint16_t NameError(std::string_view name, bool allow_wildcards) const;
   // INPUT files: the next byte without taking it; false at the end.
   bool Peek(OpenFile& f, uint8_t& byte, uint16_t& error);

@@ -321,6 +321,37 @@ TEST_F(DosTest, RandomAccessCreatesOnOpenNeverTruncatesAndReadsZerosPastTheEnd) 
   EXPECT_EQ(Get("LIST.$$$"), std::string("AAAABBBB\0\0\0\0CC\0\0", 16));
 }
 
+// A DOS file reaches 4 GiB: GET and PUT take a record that lies whole
+// below that, SEEK a record that starts below it; past that, error 63 and
+// nothing read or written.
+TEST_F(DosTest, RandomRecordsEndWhereAFileCanReach) {
+  FileStatements& f = dos_->files;
+  ASSERT_EQ(f.Open(1, "FAR.DAT", FileMode::kRandom, 128), 0);
+  constexpr uint32_t kLastWhole = 0xFFFFFFFFu / 128;  // the last record the 4 GiB hold whole
+  uint8_t record[128] = {};
+  struct Step {
+    const char* label;
+    std::function<uint16_t()> run;
+    uint16_t want;
+  } steps[] = {
+      {"get the last whole record", [&] { return f.Get(1, kLastWhole, record); }, 0},
+      {"get the next one", [&] { return f.Get(1, FileStatements::kNextRecord, record); }, rt_error::kBadRecordNumber},
+      {"get one past it", [&] { return f.Get(1, kLastWhole + 1, record); }, rt_error::kBadRecordNumber},
+      {"put one past it", [&] { return f.Put(1, kLastWhole + 1, record); }, rt_error::kBadRecordNumber},
+      {"seek to one past it: it starts below 4 GiB", [&] { return f.Seek(1, kLastWhole + 1); }, 0},
+      {"seek to the one after", [&] { return f.Seek(1, kLastWhole + 2); }, rt_error::kBadRecordNumber},
+      {"seek to record 0", [&] { return f.Seek(1, 0); }, rt_error::kBadRecordNumber},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    EXPECT_EQ(s.run(), s.want);
+  }
+  uint32_t length = 1;
+  ASSERT_EQ(f.Lof(1, length), 0);
+  EXPECT_EQ(length, 0u);
+  f.Close(1);
+}
+
 TEST_F(DosTest, RunTimeErrorNumbers) {
   FileStatements& f = dos_->files;
   Put("HERE.TXT", "x");
