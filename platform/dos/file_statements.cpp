@@ -211,7 +211,9 @@ uint16_t FileStatements::WriteAt(OpenFile& f, uint32_t offset, std::span<const u
   return written < buffer.size() ? rt_error::kDiskFull : 0;
 }
 
-uint16_t FileStatements::RandomRecord(const OpenFile& f, uint32_t record, uint32_t& number, uint32_t& offset) {
+uint16_t FileStatements::RandomRecord(const OpenFile& f, uint32_t record, size_t bytes, uint32_t& number,
+                                      uint32_t& offset) {
+  if (bytes > f.record_length) return rt_error::kBadRecordLength;
   number = record == kNextRecord ? f.last_record + 1 : record;
   const uint64_t start = RecordStart(f, number);
   if (start > 0xFFFFFFFFu - f.record_length) return rt_error::kBadRecordNumber;
@@ -219,23 +221,33 @@ uint16_t FileStatements::RandomRecord(const OpenFile& f, uint32_t record, uint32
   return 0;
 }
 
+uint16_t FileStatements::GetRecord(OpenFile& f, uint32_t record, std::span<uint8_t> buffer) {
+  uint32_t r = 0, offset = 0, got = 0;
+  if (uint16_t e = RandomRecord(f, record, buffer.size(), r, offset)) return e;
+  if (uint16_t e = ReadAt(f, offset, buffer, got)) return e;
+  f.last_record = r;
+  // EOF tells whether the whole record was there.
+  uint32_t length = 0;
+  dos_.FileLength(f.handle, length);
+  f.past_end = uint64_t(offset) + f.record_length > length;
+  return 0;
+}
+
+uint16_t FileStatements::PutRecord(OpenFile& f, uint32_t record, std::span<const uint8_t> buffer) {
+  uint32_t r = 0, offset = 0;
+  if (uint16_t e = RandomRecord(f, record, buffer.size(), r, offset)) return e;
+  std::vector<uint8_t> whole(f.record_length, 0);
+  std::copy(buffer.begin(), buffer.end(), whole.begin());
+  if (uint16_t e = WriteAt(f, offset, whole)) return e;
+  f.last_record = r;
+  return 0;
+}
+
 uint16_t FileStatements::Get(int number, uint32_t record, std::span<uint8_t> buffer) {
   uint16_t e = 0;
   OpenFile* f = Number(number, e);
   if (!f) return e;
-  if (f->mode == FileMode::kRandom) {
-    if (buffer.size() > f->record_length) return rt_error::kBadRecordLength;
-    uint32_t r = 0, offset = 0;
-    if (uint16_t re = RandomRecord(*f, record, r, offset)) return re;
-    uint32_t got = 0;
-    if (uint16_t re = ReadAt(*f, offset, buffer, got)) return re;
-    f->last_record = r;
-    // EOF tells whether the whole record was there.
-    uint32_t length = 0;
-    dos_.FileLength(f->handle, length);
-    f->past_end = uint64_t(offset) + f->record_length > length;
-    return 0;
-  }
+  if (f->mode == FileMode::kRandom) return GetRecord(*f, record, buffer);
   if (f->mode != FileMode::kBinary) return rt_error::kBadFileMode;
   uint32_t at = 0;
   if (record != kNextRecord) {
@@ -252,16 +264,7 @@ uint16_t FileStatements::Put(int number, uint32_t record, std::span<const uint8_
   uint16_t e = 0;
   OpenFile* f = Number(number, e);
   if (!f) return e;
-  if (f->mode == FileMode::kRandom) {
-    if (buffer.size() > f->record_length) return rt_error::kBadRecordLength;
-    uint32_t r = 0, offset = 0;
-    if (uint16_t re = RandomRecord(*f, record, r, offset)) return re;
-    std::vector<uint8_t> whole(f->record_length, 0);
-    std::copy(buffer.begin(), buffer.end(), whole.begin());
-    if (uint16_t we = WriteAt(*f, offset, whole)) return we;
-    f->last_record = r;
-    return 0;
-  }
+  if (f->mode == FileMode::kRandom) return PutRecord(*f, record, buffer);
   if (f->mode != FileMode::kBinary) return rt_error::kBadFileMode;
   if (!f->writable) return rt_error::kPathFileAccess;
   uint32_t at = 0, written = 0;

@@ -93,10 +93,14 @@ class FileStatements {
   // Where record `number` (from 1) starts, in bytes: past 4 GiB for a
   // record no DOS file reaches.
   static uint64_t RecordStart(const OpenFile& f, uint32_t number) { return uint64_t(number - 1) * f.record_length; }
-  // RANDOM GET and PUT: the record meant (kNextRecord: the one after the
-  // last) and where it starts; 63 when the whole record would not lie
-  // within the 4 GiB a DOS file reaches.
-  static uint16_t RandomRecord(const OpenFile& f, uint32_t record, uint32_t& number, uint32_t& offset);
+  // RANDOM GET and PUT of `bytes`: the record meant (kNextRecord: the one
+  // after the last) and where it starts; 59 for more bytes than a record
+  // holds, 63 when the whole record would not lie within the 4 GiB a DOS
+  // file reaches.
+  static uint16_t RandomRecord(const OpenFile& f, uint32_t record, size_t bytes, uint32_t& number,
+                               uint32_t& offset);
+  uint16_t GetRecord(OpenFile& f, uint32_t record, std::span<uint8_t> buffer);
+  uint16_t PutRecord(OpenFile& f, uint32_t record, std::span<const uint8_t> buffer);
   uint16_t NameError(std::string_view name, bool allow_wildcards) const;
   // INPUT files: the next byte without taking it; false at the end.
   bool Peek(OpenFile& f, uint8_t& byte, uint16_t& error);
