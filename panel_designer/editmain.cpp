@@ -75,8 +75,6 @@ constexpr MenuItem kCommandTable[] = {
     {"Interaction", "Function Definitions", "FUNCDEFS"},
 };
 
-void WorkAreaBox(Toolbox& t) { SMLPANEL(t, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, kWorkBox.right, 8, 7, 0); }
-
 void Print(Toolbox& t, const std::string& text) {
   t.m.gfx.Locate(1, 1);
   t.m.gfx.Print(text);
@@ -99,7 +97,7 @@ void DrawDesktop(Toolbox& t) {
   SMLPANEL(t, 16, 0, 349, 639, 8, 7, 0);
   PUTTXT(t, "Quorvex Panel Editor - V1.01B", 189, 7, 0);
   PUTTXT(t, "Quorvex Panel Editor - V1.01B", 187, 5, 15);
-  WorkAreaBox(t);
+  WorkAreaBox(t, 8);
 }
 
 std::string CommandKeywordTable() {
@@ -121,7 +119,7 @@ bool DispatchCommand(Designer& d, const std::string& k) {
   PanelRuntime& rt = d.rt;
   if (k == "NEW") {
     CLEAR(d);
-    WorkAreaBox(t);
+    WorkAreaBox(t, 8);
     t.m.video.RestoreDefaultPalette();
     KeepCleanCopy(t);
   } else if (k == "CLEAR") {
@@ -225,7 +223,7 @@ void EDITLOOP(Designer& d) {
   d.command_table = CommandKeywordTable();
   std::string keyword;
   MOUSEPTR(t, 0);
-  WorkAreaBox(t);
+  WorkAreaBox(t, 8);
   MENUBAR(t, d.command_table, 1, 1, 349, 638, 1, keyword);
   KeepCleanCopy(t);
   MOUSEPTR(t, 2);

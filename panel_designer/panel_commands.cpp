@@ -151,7 +151,7 @@ void OPEN(Designer& d) {
       if (found == Found::kRead) {
         MOUSEPTR(t, 0);
         t.m.gfx.Pcopy(1, 0);
-        SMLPANEL(t, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, kWorkBox.right, 8, 7, 0);
+        WorkAreaBox(t, 8);
         SHOWPANL(rt, 0);
         t.m.gfx.Pcopy(0, 1);  // the clean copy is the opened panel now
       }

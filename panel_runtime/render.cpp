@@ -18,13 +18,13 @@
 
 namespace qvx {
 
-void ClipToWorkArea(Toolbox& t) { t.m.gfx.View(kWorkArea.left, kWorkArea.top, kWorkArea.right, kWorkArea.bottom); }
-
-namespace {
-
 void WorkAreaBox(Toolbox& t, int16_t code) {
   SMLPANEL(t, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, kWorkBox.right, code, 7, 0);
 }
+
+void ClipToWorkArea(Toolbox& t) { t.m.gfx.View(kWorkArea.left, kWorkArea.top, kWorkArea.right, kWorkArea.bottom); }
+
+namespace {
 
 // The box's outline in colour 7 with its top and left edges in colour 0.
 void WorkAreaEdges(Toolbox& t) {

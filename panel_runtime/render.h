@@ -44,7 +44,9 @@ constexpr Rect kStretchedButton{38, 10, 341, 629};
 constexpr Rect kTextStart{35, 6, 341, 624};
 constexpr Rect kSparklerPlaces{25, 11, 322, 627};
 
-// The clip SHOWPANL sets: the work area.
+// The work area box filled with colour code `code` (SHOWPANL's is 8), and
+// the clip SHOWPANL sets: the work area.
+void WorkAreaBox(Toolbox& t, int16_t code);
 void ClipToWorkArea(Toolbox& t);
 
 void SHOWPANL(PanelRuntime& rt, int16_t mode);

@@ -139,7 +139,7 @@ void TestRun::RestartPoint() {
 
   if (keep_.pop_back != 1) {
     t_.field.close_box_x = t_.field.close_box_y = t_.field.help_box_x = t_.field.help_box_y = 0;
-    if (keep_.clear == 1) SMLPANEL(t_, kWorkBox.top, kWorkBox.left, kWorkBox.bottom, kWorkBox.right, 8, 7, 0);
+    if (keep_.clear == 1) WorkAreaBox(t_, 8);
     SHOWPANL(rt_, 2);
     if (keep_.clear == 1) {
       MOUSEPTR(t_, 0);
