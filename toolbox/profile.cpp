@@ -12,7 +12,8 @@ constexpr int16_t kLaterRails[15] = {-1, 19, 25, 31, 37, 43, 49, 8, -1, 42, 25, 
 }  // namespace
 
 Profile::Profile(Variant variant) : rail_schemes(kRails) {
-  if (variant == Variant::kIconEditor || variant == Variant::kPointerEditor) {
+  const bool later_copy = variant == Variant::kIconEditor || variant == Variant::kPointerEditor;
+  if (later_copy) {
     mouse_reset_twice = true;
     mouse_message_in_text_mode = false;
     write_mode_keeps_bits = true;

@@ -114,7 +114,7 @@ TEST(ToolboxSaveArea, ScrollCases) {
 
 // The icon and pointer editors' write-mode switch around the middle bytes
 // changes only the write mode; the others' write the whole mode register.
-TEST(ToolboxSaveArea, ScrollLeavesTheOtherModeBitsOnlyInTheEditors) {
+TEST(ToolboxSaveArea, ScrollKeepsTheOtherModeBitsOnlyInTheIconAndPointerEditors) {
   struct Case {
     const char* label;
     Variant variant;
