@@ -12,9 +12,9 @@
 namespace qvx {
 namespace {
 
+using editor_rig::Draw;
 using editor_rig::kEdit;
 using editor_rig::kGraphics;
-using editor_rig::Drag;
 using editor_rig::Pick;
 
 class Drawing : public editor_rig::EditorRun {};
@@ -35,7 +35,7 @@ TEST_F(Drawing, BoxKindsAppendTheirLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Run(Pick(kGraphics, c.item) + Drag(100, 100, 200, 150));
+    Run(Pick(kGraphics, c.item) + Draw(100, 100, 200, 150));
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Line(1), c.line);
     EXPECT_EQ(Px(150, 100), c.top_edge);
@@ -61,13 +61,13 @@ TEST_F(Drawing, SmallBoxesAreCancelled) {
   } cases[] = {{4, 40, false}, {5, 40, true}, {40, 4, false}, {40, 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + "x" + std::to_string(c.dy));
-    Run(Pick(kGraphics, 12) + Drag(100, 100, 100 + c.dx, 100 + c.dy));
+    Run(Pick(kGraphics, 12) + Draw(100, 100, 100 + c.dx, 100 + c.dy));
     EXPECT_EQ(Count(), c.kept ? 2 : 1);
   }
 }
 
 TEST_F(Drawing, TechBoxShrinksItsRectangle) {
-  Run(Pick(kGraphics, 14) + Drag(100, 100, 200, 150));
+  Run(Pick(kGraphics, 14) + Draw(100, 100, 200, 150));
   EXPECT_EQ(Line(1), "031051061451940000007");
   EXPECT_EQ(Px(101, 101), 0);  // the framed panel's fill, style 0: black
 }
@@ -139,7 +139,7 @@ TEST_F(Drawing, TextEndConditions) {
 }
 
 TEST_F(Drawing, UndoRemovesTheLastOfThree) {
-  Run(Pick(kGraphics, 12) + Drag(100, 100, 200, 150) + Pick(kGraphics, 12) + Drag(300, 100, 400, 150) +
+  Run(Pick(kGraphics, 12) + Draw(100, 100, 200, 150) + Pick(kGraphics, 12) + Draw(300, 100, 400, 150) +
       Pick(kGraphics, 3) + "move 100 250\nwait 2\ndown L\nwait 2\nmove 200 300\nwait 2\nup L\nwait 5\n" +
       Pick(kEdit, 1) + "move 300 300\nwait 5\n");
   ASSERT_EQ(Count(), 3);
@@ -159,12 +159,12 @@ TEST_F(Drawing, ColourCodeVariants) {
     int x, y;
     uint8_t colour;
   } cases[] = {
-      {"line in code 17 is a guide", 17, 3, "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n",
-       "", 150, 100, 12},
+      {"line in code 17 is a guide", 17, 3,
+       "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n", "", 150, 100, 12},
       {"line in code 16 draws 15", 16, 3, "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n",
        "1310010020010016", 150, 100, 15},
       {"dither paint does nothing", 40, 6, "move 300 200\nwait 2\ndown L\nwait 2\nup L\nwait 5\n", "", 300, 200, 8},
-      {"zone box in a dither code", 41, 8, Drag(100, 100, 200, 150), "021001001502000414141", 150, 125, 8},
+      {"zone box in a dither code", 41, 8, Draw(100, 100, 200, 150), "021001001502000414141", 150, 125, 8},
       {"circle in code 110", 110, 4, "move 300 200\nwait 2\ndown L\nwait 2\nmove 340 210\nwait 2\nup L\nwait 5\n",
        "1430020004015", 340, 200, 15},
   };
@@ -223,18 +223,19 @@ namespace {
 // menu offers, in yellow; its screenshot is kept for a look.
 TEST_F(Drawing, EveryKindOnOnePanel) {
   const std::string script =
-      Pick(kGraphics, 12) + Drag(70, 90, 200, 150) +                        // relief
-      Pick(kGraphics, 11) + Drag(220, 90, 350, 150) +                       // inset
-      Pick(kGraphics, 9) + Drag(370, 90, 500, 150) +                        // outline
-      Pick(kGraphics, 8) + Drag(520, 90, 580, 150) +                        // zone
-      Pick(kGraphics, 10) + Drag(70, 170, 200, 230) +                       // shadow
-      Pick(kGraphics, 13) + Drag(220, 170, 350, 230) +                      // bevel
+      Pick(kGraphics, 12) + Draw(70, 90, 200, 150) +    // relief
+      Pick(kGraphics, 11) + Draw(220, 90, 350, 150) +   // inset
+      Pick(kGraphics, 9) + Draw(370, 90, 500, 150) +    // outline
+      Pick(kGraphics, 8) + Draw(520, 90, 580, 150) +    // zone
+      Pick(kGraphics, 10) + Draw(70, 170, 200, 230) +   // shadow
+      Pick(kGraphics, 13) + Draw(220, 170, 350, 230) +  // bevel
       Pick(kGraphics, 3) + "move 370 180\nwait 2\ndown L\nwait 2\nmove 580 220\nwait 2\nup L\nwait 5\n" +
       Pick(kGraphics, 4) + "move 450 280\nwait 2\ndown L\nwait 2\nmove 480 285\nwait 2\nup L\nwait 5\n" +
-      Pick(kGraphics, 6) + "move 450 280\nwait 2\ndown L\nwait 2\nup L\nwait 5\n" +
-      Pick(kGraphics, 14) + Drag(500, 250, 620, 335) +                      // tech box
-      Pick(kGraphics, 5) + "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
-                           "key ESC\nwait 5\n" +
+      Pick(kGraphics, 6) + "move 450 280\nwait 2\ndown L\nwait 2\nup L\nwait 5\n" + Pick(kGraphics, 14) +
+      Draw(500, 250, 620, 335) +  // tech box
+      Pick(kGraphics, 5) +
+      "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
+      "key ESC\nwait 5\n" +
       "wait 50\nmove 620 200\nwait 5\nshot every.png\n";
   Run(script, {}, "1", [](Editor& e) { e.d.current_colour = 14; });
   ASSERT_TRUE(run_.error.empty()) << run_.error;
