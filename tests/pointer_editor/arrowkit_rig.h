@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pointer_editor/pointer_editor.h"
+#include "tests/support/machine_rig.h"
 #include "tests/support/program_run.h"
 
 namespace qvx::arrowkit_rig {
@@ -33,6 +34,25 @@ constexpr int kTypeAfter = 4;
 inline std::string SaveAs(const std::string& name) {
   return Click(kSave) + "wait 5\n" + Type(name, kTypeAfter) + Click(kAccept) + "wait 3\n";
 }
+
+// The pointer editor's routines called one at a time on a PC in graphics
+// whose current directory is the scratch folder; the script, if any,
+// drives the mouse. The run never ends on idle: a notice waits.
+class ArrowkitRoutines : public test::ProgramRun {
+ protected:
+  void Start(const std::string& script = {}) {
+    kit_.reset();
+    pc_ = std::make_unique<test::MachineRig>(
+        test::MachineSetup{.script = script, .config = dir_.Config(), .after_script_ms = 30000});
+    m().gfx.Screen(9, 0, 0);
+    kit_ = std::make_unique<Arrowkit>(m());
+  }
+  Machine& m() { return pc_->m(); }
+  Toolbox& t() { return kit_->t; }
+
+  std::unique_ptr<test::MachineRig> pc_;
+  std::unique_ptr<Arrowkit> kit_;  // gone before the machine it talks to
+};
 
 class ArrowkitRun : public test::ProgramRun {
  protected:
