@@ -21,8 +21,8 @@ using test::Click;
 using test::Drag;
 using test::Press;
 
-// Where the window's parts answer to the pointer.
-// The middle of canvas cell (i, j).
+// Where the window's parts answer to the pointer: Cell is the middle of
+// canvas cell (i, j).
 inline std::string Cell(int i, int j) { return At(143 + 6 * i, 88 + 5 * j); }
 inline std::string ToolButton(int k) { return At(100 + 30 * (k - 1), 72); }
 inline std::string Swatch(int k) { return k == 15 ? At(488, 268) : At(458 + 30 * (k % 3), 113 + 31 * (k / 3)); }

@@ -37,7 +37,7 @@ inline std::string SaveAs(const std::string& name) {
 
 // The pointer editor's routines called one at a time on a PC in graphics
 // whose current directory is the scratch folder; the script, if any,
-// drives the mouse. The run never ends on idle: a notice waits.
+// drives the mouse. Idle polls end nothing, so a notice waits its time.
 class ArrowkitRoutines : public test::ProgramRun {
  protected:
   void Start(const std::string& script = {}) {
