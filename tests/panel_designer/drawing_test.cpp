@@ -243,8 +243,7 @@ TEST_F(Drawing, EveryKindOnOnePanel) {
   const char* codes[] = {"02", "02", "02", "02", "04", "05", "13", "14", "01", "03", "12", "12"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(Line(i + 1).substr(0, 2), codes[i]) << i + 1;
   EXPECT_EQ(Px(450, 280), 14);  // the painted circle
-  std::filesystem::copy_file(dir_ / "every.png", std::filesystem::temp_directory_path() / "glyforge-every-element.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  test::KeepShot(dir_ / "every.png", "glyforge-every-element.png");
 }
 
 }  // namespace
