@@ -221,6 +221,29 @@ TEST_F(TestRunScenario, TwoFunctionRecordsOfOneEventFireInRecordOrder) {
   EXPECT_EQ(Px(520, 200), 8) << "the third record never fired: no confirmation dialog waits";
 }
 
+// The panel's menu opened and the pointer on to the close box at once
+// ("BAIL!"): the pull-down comes off, and the value typed under it shows
+// again. The value lies where page 1, the run's first screen, has none.
+TEST_F(TestRunScenario, APullDownLeftForTheCloseBoxComesOffAndTheValueTypedUnderItShows) {
+  Panel form;
+  form.name = "FORM";
+  form.elements = {PanelFrame(60, 50, 300, 500, 1)};
+  form.fields = {Field("NAME", 60, 100, 15), Field("CITY", 100, 200, 10)};
+  form.bar = WriteMenuBar({{"Menu", {{"Hello", "HELLO"}}}});
+  // The pull-down and its save area: x 53-109, y 90-114, under the bar.
+  const std::string script = Open("FORM") + Execute() + Type("Alice Smith") + "move 300 250\nwait 10\n" +
+                             "shot before.png\nmove 75 82\nwait 3\ndown L\nwait 3\nmove 60 67\nwait 3\nup L\n" +
+                             "wait 10\nmove 300 250\nwait 10\nshot after.png\n" + Key("ESC");
+  RunWith({form}, script);
+  ASSERT_TRUE(run_.error.empty()) << run_.error;
+  const PngImage before = ReadPng((dir_ / "before.png").string());
+  const PngImage after = ReadPng((dir_ / "after.png").string());
+  ASSERT_EQ(before.width, 640);
+  ASSERT_EQ(after.width, 640);
+  auto at = [](const PngImage& p) { return [&p](int x, int y) { return p.At(x, y); }; };
+  EXPECT_EQ(test::FirstDifference(at(after), at(before), {50, 76, 109, 114}), "");
+}
+
 // A switch ticked in a test run is off again when the run ends: the next
 // dialogs act on the states they show, which start clear.
 TEST_F(TestRunScenario, ASwitchTickedInARunReachesNoLaterDialog) {
