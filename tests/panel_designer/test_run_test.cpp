@@ -231,9 +231,9 @@ TEST_F(TestRunScenario, APullDownLeftForTheCloseBoxComesOffAndTheValueTypedUnder
   form.fields = {Field("NAME", 60, 100, 15), Field("CITY", 100, 200, 10)};
   form.bar = WriteMenuBar({{"Menu", {{"Hello", "HELLO"}}}});
   // The pull-down and its save area: x 53-109, y 90-114, under the bar.
-  const std::string script = Open("FORM") + Execute() + Type("Alice Smith") + "move 300 250\nwait 10\n" +
+  const std::string script = Open("FORM") + Execute() + Type("Alice Smith", kTypeAfter) + "move 300 250\nwait 10\n" +
                              "shot before.png\nmove 75 82\nwait 3\ndown L\nwait 3\nmove 60 67\nwait 3\nup L\n" +
-                             "wait 10\nmove 300 250\nwait 10\nshot after.png\n" + Key("ESC");
+                             "wait 10\nmove 300 250\nwait 10\nshot after.png\n" + Key("ESC", 6);
   RunWith({form}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage before = ReadPng((dir_ / "before.png").string());
