@@ -51,6 +51,18 @@ inline std::vector<std::string> Lines(const uint8_t* data, size_t size) {
   return lines;
 }
 
+// A headless host that types keys at the next poll: a window that empties
+// the keyboard where it begins still gets them.
+struct TypingHost : qvx::HeadlessHost {
+  TypingHost() : HeadlessHost({}, qvx::HeadlessOptions{0, {}, 0}) {}
+  void Yield(qvx::Machine& machine, uint32_t slice_us) override {
+    for (const qvx::KeyStroke& k : typed) machine.keyboard.Push(k);
+    typed.clear();
+    HeadlessHost::Yield(machine, slice_us);
+  }
+  std::vector<qvx::KeyStroke> typed;
+};
+
 // A machine in 640x350 graphics on a folder of its own (InScratch),
 // removed again at the end, for the targets that read their input from a
 // file.
@@ -75,7 +87,7 @@ struct FolderRig {
     machine->dos.Close(handle);
   }
   std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
+  TypingHost host;
   std::unique_ptr<qvx::Machine> machine;
 };
 

@@ -144,12 +144,17 @@ std::string PickStep(IconEditor& e) {
   PTRSEL(e, 0);
   t.m.gfx.Pcopy(0, 1);
   PTRSEL(e, 3);
-  MASKLIST(t, "*.ico");
-  int16_t bottom = 267;
-  std::string list = "newtemp.$$$", mode;
-  PICKLIST(t, 120, 150, bottom, 9, 1, 4, list, mode, "Available Icons");
+  // No list at all (MASKLIST beeped) is as one closed at once.
+  const std::string file = MASKLIST(t, "*.ico");
+  std::string list = "ABORT";
+  if (!file.empty()) {
+    list = file;
+    std::string mode;
+    int16_t bottom = 267;
+    PICKLIST(t, 120, 150, bottom, 9, 1, 4, list, mode, "Available Icons");
+    ICONTRAP(t, t.m.dos.files.Kill(file));
+  }
   PTRSEL(e, 0);
-  ICONTRAP(t, t.m.dos.files.Kill("newtemp.$$$"));
   e.icon_name = RTRIM(LEFT(list, 8));
   return list;
 }

@@ -11,6 +11,7 @@
 #include "panel_runtime/render.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
 #include "platform/basic/inkey.h"
@@ -46,6 +47,13 @@ int16_t Poll(Toolbox& t) {
 }
 
 int LineColour(int code) { return code > 15 ? 15 : code; }
+
+// The press began on the work area's box, its edges included: one from
+// the desktop frame, the menu bar row or the close box draws nothing where
+// it is dragged.
+bool BeganInWorkArea(const Toolbox& t) {
+  return PressBeganIn(t, kWorkBoxTop - 1, kWorkBoxLeft - 1, kWorkBoxBottom + 1, kWorkBoxRight + 1);
+}
 
 // One pass of a line or circle drag: a waiting key (false on Esc), the
 // mouse, the arrow; the first press saves the screen and anchors there.
@@ -86,7 +94,7 @@ void RUBRBOX(Designer& d, int16_t& y1, int16_t& x1, int16_t& cancel) {
     t.pointer.y = int16_t(std::clamp<int>(t.pointer.y, 35, 341));
     t.pointer.x = int16_t(std::clamp<int>(t.pointer.x, 6, 634));
     const bool moved = t.pointer.x != px || t.pointer.y != py;
-    if (buttons == 1 && !anchored && moved) {
+    if (buttons == 1 && !anchored && moved && BeganInWorkArea(t)) {
       Hide(t);
       Save(t);
       anchored = true;
@@ -238,7 +246,7 @@ void PAINT(Designer& d) {
     if (key == inkey::kEsc) break;
     const int16_t buttons = Poll(t);
     Arrow(t);
-    if (buttons == 1) pressed = true;
+    if (buttons == 1 && BeganInWorkArea(t)) pressed = true;
     if (pressed) Hide(t);
     if (buttons == 0 && pressed) {
       const int code = d.current_colour;
@@ -262,7 +270,9 @@ void TEXT(Designer& d) {
   for (;;) {
     const int16_t buttons = Poll(t);
     Arrow(t);
-    if (buttons == 1 && t.pointer.x >= 6 && t.pointer.x <= 624 && t.pointer.y >= 35 && t.pointer.y <= 341) break;
+    if (buttons == 1 && t.pointer.x >= 6 && t.pointer.x <= 624 && t.pointer.y >= 35 && t.pointer.y <= 341 &&
+        PressBeganIn(t, 34, 5, 342, 625))
+      break;
   }
   const int16_t x0 = t.pointer.x;
   int16_t line_y = int16_t(t.pointer.y - 5);
@@ -312,7 +322,8 @@ void SIZZLE(Designer& d) {
     const int16_t buttons = Poll(t);
     const int16_t x = t.pointer.x, y = t.pointer.y;
     if (x < 11 || x > 627 || y < 25 || y > 322) continue;
-    if (buttons == 1) {
+    // Polls out there are passed over: a press begun there places nothing.
+    if (buttons == 1 && PressBeganIn(t, 24, 10, 323, 628)) {
       const std::string line = SparklerLine(x, y);
       AppendElement(d, line);
       ++rt.sparkler_count;

@@ -9,6 +9,7 @@
 #include "platform/basic/strings.h"
 #include "toolbox/buttons.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 
 namespace qvx {
 
@@ -46,10 +47,13 @@ void DRAGICON(Designer& d) {
   int16_t x = t.pointer.x, y = t.pointer.y;
   std::vector<uint8_t> under = g.Get(x, y, x + kIconWidth - 1, y + kIconHeight - 1);
   g.Put(x, y, icon, PutAction::kPset);
+  // Only a press made while the icon follows sets it down: one held as the
+  // pointer came into the area began outside it.
+  ForgetPress(t);
   for (;;) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     const int16_t nx = std::clamp(t.pointer.x, kLeft, kRight), ny = std::clamp(t.pointer.y, kTop, kBottom);
-    if (buttons == 1) {
+    if (buttons == 1 && PressFresh(t)) {
       g.Put(x, y, under, PutAction::kPset);
       g.Put(nx, ny, icon, PutAction::kPset);
       g.Pcopy(0, 1);

@@ -16,6 +16,7 @@
 #include "platform/basic/inkey.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -85,6 +86,9 @@ void PALETTE(Designer& d, int16_t, int16_t, int16_t) {
   Designer::Palette& p = d.palette;
   DrawPalette(t);
   MOUSEPTR(t, 2);
+  // A press held as the palette opens began over what lay there before:
+  // it ends nothing, on the close box or anywhere else.
+  ForgetPress(t);
   // A fresh dialog shows every cell raised, whatever cell was framed last.
   bool framed = false;
   auto choose = [&p](int16_t column, int16_t row) {
@@ -97,7 +101,7 @@ void PALETTE(Designer& d, int16_t, int16_t, int16_t) {
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
     const int16_t x = t.pointer.x, y = t.pointer.y;
     bool end = false;
-    if (buttons == 1 && 142 < x && x < 165 && 45 < y && y < 62) {
+    if (buttons == 1 && 142 < x && x < 165 && 45 < y && y < 62 && PressBeganIn(t, 45, 142, 62, 165)) {
       end = true;
     } else {
       if (151 <= x && x <= 172) choose(RowAt(y), 16);
@@ -115,7 +119,7 @@ void PALETTE(Designer& d, int16_t, int16_t, int16_t) {
         choose(ColumnAt(x, 0), RowAt(y));
       }
     }
-    if (buttons == 1) break;
+    if (buttons == 1 && PressFresh(t)) break;
     const bool on_cell = p.column < 16 && p.row < 16;
     if (p.outside == 0 && on_cell && (!framed || p.column != p.framed_column || p.row != p.framed_row)) {
       MOUSEPTR(t, 0);

@@ -19,8 +19,6 @@ namespace qvx {
 
 namespace {
 
-constexpr const char* kFileList = "newtemp.$$$";
-
 std::string Digit(int16_t state) { return std::string(1, char('0' + (state < 0 ? -state : state) % 10)); }
 
 // "yymmdd" and "hh:mm:ss" of the moment.
@@ -122,12 +120,17 @@ void OPEN(Designer& d) {
     MOUSEPTR(t, 0);
     t.m.gfx.Pcopy(0, 1);
     MOUSEPTR(t, 3);
-    MASKLIST(t, t.dirs.panel + "*.PAN");
-    std::string list = kFileList, mode = "PCOPY";
-    int16_t bottom = 234;
-    PICKLIST(t, 56, 196, bottom, 9, 1, 4, list, mode, "KWZ Application List");
+    // No list at all (MASKLIST beeped) is as one closed at once.
+    const std::string file = MASKLIST(t, t.dirs.panel + "*.PAN");
+    std::string list = "ABORT";
+    if (!file.empty()) {
+      list = file;
+      std::string mode = "PCOPY";
+      int16_t bottom = 234;
+      PICKLIST(t, 56, 196, bottom, 9, 1, 4, list, mode, "KWZ Application List");
+      t.m.dos.files.Kill(file);
+    }
     rt.field_values[1] = LEFT(list, 8);
-    t.m.dos.files.Kill(kFileList);
     if (list == "ABORT") break;
 
     bool ask = list == "HELP";

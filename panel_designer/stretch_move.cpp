@@ -31,6 +31,7 @@
 #include "platform/basic/strings.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/sparkle.h"
 #include "toolbox/text.h"
 
@@ -48,9 +49,15 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-bool Inside(const Toolbox& t, const Rect& r) {
-  const int16_t x = t.pointer.x, y = t.pointer.y;
-  return x > r.left && x < r.right && y > r.top && y < r.bottom;
+bool Inside(int x, int y, const Rect& r) { return x > r.left && x < r.right && y > r.top && y < r.bottom; }
+bool Inside(const Toolbox& t, const Rect& r) { return Inside(t.pointer.x, t.pointer.y, r); }
+
+// A press picks what lies both where it began and under the pointer: one
+// that began elsewhere and is dragged on picks nothing it passes over.
+template <typename Hit>
+bool UnderPress(const Toolbox& t, Hit hit) {
+  int16_t x = 0, y = 0;
+  return PressOrigin(t, x, y) && hit(x, y) && hit(t.pointer.x, t.pointer.y);
 }
 
 // What one run of MOVE shares: the buttons of the last poll (the drags
@@ -237,7 +244,7 @@ bool DragField(Session& s, std::string& record) {
                                  });
 }
 
-// Hit-tests one list at the pointer, records 2 up to its first empty
+// Hit-tests one list under the press, records 2 up to its first empty
 // entry, the last first (drawn last, it lies on top); the record hit runs
 // its drag. False when none is hit.
 template <typename Hit, typename Drag>
@@ -246,7 +253,7 @@ bool PickRecord(Session& s, std::vector<std::string>& list, int16_t count, Hit h
   while (last + 1 < count && last + 1 < int(list.size()) && !list[size_t(last + 1)].empty()) ++last;
   for (int i = last; i >= 2; --i) {
     std::string& record = list[size_t(i)];
-    if (record == kNoop || !hit(record)) continue;
+    if (record == kNoop || !UnderPress(s.t, [&](int x, int y) { return hit(record, x, y); })) continue;
     if (!drag(s, record)) record = kNoop;
     Redraw(s);
     return true;
@@ -258,32 +265,30 @@ bool PickRecord(Session& s, std::vector<std::string>& list, int16_t count, Hit h
 // (buttons, icon buttons, fields, switches): the one on top runs its drag.
 bool PickDefinition(Session& s) {
   PanelRuntime& rt = s.rt;
-  const Toolbox& t = s.t;
-  const int x = t.pointer.x, y = t.pointer.y;
   return PickRecord(
              s, rt.switches, rt.switch_count,
-             [&](const std::string& r) {
+             [](const std::string& r, int x, int y) {
                const SwitchRecord w = SwitchRecord::Parse(r);
                return x >= w.x - 6 && x <= w.x + 6 && y >= w.y - 5 && y <= w.y + 5;
              },
              DragSwitch) ||
          PickRecord(
              s, rt.fields, rt.field_count,
-             [&](const std::string& r) {
+             [](const std::string& r, int x, int y) {
                const FieldRecord f = FieldRecord::Parse(r);
                return x > f.x && x < f.x + 8 * f.width && y > f.y && y < f.y + 10;
              },
              DragField) ||
          PickRecord(
              s, rt.icon_buttons, rt.icon_button_count,
-             [&](const std::string& r) {
+             [](const std::string& r, int x, int y) {
                const IconButtonRecord b = IconButtonRecord::Parse(r);
                return x > b.x && x < b.x + 49 && y > b.y && y < b.y + 39;
              },
              DragIconButton) ||
          PickRecord(
              s, rt.buttons, rt.button_count,
-             [&](const std::string& r) {
+             [](const std::string& r, int x, int y) {
                const ButtonRecord b = ButtonRecord::Parse(r);
                return x > b.x - 3 && x < b.x + b.width + 3 && y > b.y - 3 && y < b.y + b.height + 3;
              },
@@ -517,9 +522,8 @@ void IconAction(Session& s, std::string& line, Element e) {
   Redraw(s);
 }
 
-bool InsideCircle(const Toolbox& t, const Element& e) {
+bool InsideCircle(int x, int y, const Element& e) {
   const double r = e.v[2], ry = 0.7291667 * r;
-  const double x = t.pointer.x, y = t.pointer.y;
   return x > e.v[0] - r && x < e.v[0] + r && y > e.v[1] - ry && y < e.v[1] + ry;
 }
 
@@ -576,29 +580,29 @@ void SparklerAction(Session& s, std::string& line) {
   Redraw(s);
 }
 
-bool InsideSparkler(const Toolbox& t, const std::string& line) {
-  int16_t x = 0, y = 0;
-  SparklerPosition(MID(line, 15, 8), x, y);
-  return t.pointer.x > x - 5 && t.pointer.x < x + 5 && t.pointer.y > y - 5 && t.pointer.y < y + 5;
+bool InsideSparkler(int x, int y, const std::string& line) {
+  int16_t sx = 0, sy = 0;
+  SparklerPosition(MID(line, 15, 8), sx, sy);
+  return x > sx - 5 && x < sx + 5 && y > sy - 5 && y < sy + 5;
 }
 
-// Whether the element can be picked and its pick area holds the pointer.
-bool Picked(const Toolbox& t, const std::string& line, const Element& e) {
+// Whether the element can be picked and its pick area holds the point.
+bool Picked(int x, int y, const std::string& line, const Element& e) {
   if (e.source_form) return false;
   switch (e.kind) {
     case ElementKind::kText:
-      return Inside(t, TextArea(e));
+      return Inside(x, y, TextArea(e));
     case ElementKind::kSmallPanel:
     case ElementKind::kFramedPanel:
     case ElementKind::kShadowPanel:
     case ElementKind::kBevelPanel:
-      return Inside(t, BoxArea(e));
+      return Inside(x, y, BoxArea(e));
     case ElementKind::kIcon:
-      return Inside(t, {e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)});
+      return Inside(x, y, {e.v[1], e.v[0], int16_t(e.v[1] + 39), int16_t(e.v[0] + 49)});
     case ElementKind::kCircle:
-      return InsideCircle(t, e);
+      return InsideCircle(x, y, e);
     case ElementKind::kSparkler:
-      return InsideSparkler(t, line);
+      return InsideSparkler(x, y, line);
     default:
       return false;
   }
@@ -612,7 +616,7 @@ void PickElement(Session& s) {
   for (int index = last; index >= 1; --index) {
     std::string& line = s.rt.elements[size_t(index)];
     const Element e = ReadElementLine(line);
-    if (!Picked(s.t, line, e)) continue;
+    if (!UnderPress(s.t, [&](int x, int y) { return Picked(x, y, line, e); })) continue;
     switch (e.kind) {
       case ElementKind::kText:
         return TextAction(s, line, e);

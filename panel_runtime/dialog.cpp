@@ -401,12 +401,15 @@ void Dialog::Picker(HotSpotAction action) {
   MOUSEPTR(t_, 0);
   WAITUP(t_);
   t_.m.gfx.Pcopy(1, 0);
-  MASKLIST(t_, std::string(PickerMask(action)));
-  std::string list = "newtemp.$$$", mode = "PCOPY";
-  int16_t bottom = 334;
-  PICKLIST(t_, 56, 56, bottom, 9, 1, 4, list, mode, "Valid Entries");
-  if (list != "ABORT" && list != "HELP") rt_.field_values[1] = LEFT(list, 8);
-  t_.m.dos.files.Kill("newtemp.$$$");
+  // No list at all (MASKLIST beeped) is as one closed at once.
+  const std::string file = MASKLIST(t_, std::string(PickerMask(action)));
+  if (!file.empty()) {
+    std::string list = file, mode = "PCOPY";
+    int16_t bottom = 334;
+    PICKLIST(t_, 56, 56, bottom, 9, 1, 4, list, mode, "Valid Entries");
+    if (list != "ABORT" && list != "HELP") rt_.field_values[1] = LEFT(list, 8);
+    t_.m.dos.files.Kill(file);
+  }
   Redraw();
   DrawFieldBoxes();
   DrawSwitchBoxes();

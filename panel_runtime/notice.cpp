@@ -7,6 +7,7 @@
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kNoticeLineLength = 35;
 constexpr size_t kSortLimit = 100;
-
-bool OnButtonOrCloseBox(int16_t x, int16_t y) {
-  return (x > 145 && x < 490 && y > 157 && y < 192) || (x > 140 && x < 161 && y > 59 && y < 79);
-}
 
 }  // namespace
 
@@ -34,10 +31,9 @@ void NOTICEBOX(Toolbox& t, const std::string& line1, const std::string& line2, c
   const std::string* lines[] = {&line1, &line2, &line3, &line4};
   for (int i = 0; i < 4; ++i) PUTTXT(t, LEFT(*lines[i], kNoticeLineLength), 170, int16_t(89 + 11 * i), 15);
   MOUSEPTR(t, 2);
-  int16_t x = 0, y = 0, buttons = 0;
-  do {
-    MOUSEPOS(t, x, y, buttons);
-  } while (buttons != 1 || !OnButtonOrCloseBox(x, y));
+  // The button or the frame's close box.
+  int16_t x = 0, y = 0;
+  WaitForPressOn(t, x, y, {{157, 145, 192, 490}, {59, 140, 79, 161}});
   MOUSEPTR(t, 0);
   t.m.gfx.Pcopy(1, 0);
 }

@@ -8,6 +8,7 @@
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -196,18 +197,9 @@ bool ConfirmDelete(Toolbox& t) {
     DRAWBTN(t, 0, 0, b.x, b.width, b.y, b.height, b.colour, RTRIM(b.label));
   }
   MOUSEPTR(t, 2);
-  bool confirm = false;
-  for (;;) {
-    int16_t buttons = 0;
-    MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
-    const int16_t x = t.pointer.x, y = t.pointer.y;
-    if (buttons != 1 || y <= 202 || y >= 232) continue;
-    if (265 < x && x < 408) break;
-    if (410 < x && x < 556) {
-      confirm = true;
-      break;
-    }
-  }
+  // Reconsider or Confirm.
+  const bool confirm =
+      WaitForPressOn(t, t.pointer.x, t.pointer.y, {{202, 265, 232, 408}, {202, 410, 232, 556}}) == 1;
   // The press must not reach the requester under the dialog.
   WAITUP(t);
   MOUSEPTR(t, 0);

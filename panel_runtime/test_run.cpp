@@ -17,6 +17,7 @@
 #include "toolbox/mod/background_music.h"
 #include "toolbox/picklist.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/sparkle.h"
 #include "toolbox/text.h"
 #include "toolbox/textedit.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int32_t kIdleSparkleSeconds = 10;
 // The pause of a "GOODBYE1" panel, in steps of the counted pauses.
 constexpr uint32_t kGoodbyeSteps = 8000;
+constexpr int kScreenRight = 639, kScreenBottom = 349;
 
 bool OptionOn(std::string_view options, int n) { return options.size() >= size_t(n) && options[size_t(n - 1)] == '1'; }
 
@@ -126,6 +128,9 @@ void TestRun::RestartPoint() {
   int16_t buttons = 0;
   MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
   ClearButtonStates(t_);
+  // The panel's screen is new: a press that began on the one before
+  // reaches nothing on it.
+  ForgetPress(t_);
   MOUSEPTR(t_, 0);
   FindFields();
 
@@ -285,8 +290,20 @@ void TestRun::MenuBarCheck() {
       c.close_box_y + 16 < y && y < c.close_box_y + 31 && c.close_box_x < x && x < c.help_box_x + 20) {
     std::string keyword;
     const std::string bar = c.panel_menu_bar;  // a chain replaces it
-    MENUBAR(t_, bar, int16_t(c.close_box_y + 1), int16_t(c.close_box_x + 1), c.help_box_y, int16_t(c.help_box_x + 20),
-            0, keyword);
+    const int16_t top = int16_t(c.close_box_y + 1);
+    // MENUBAR leaves a pull-down on the screen when the pointer reaches the
+    // close box ("BAIL!"). Page 1 holds the run's first screen, without the
+    // values typed since: the bar's rows and all below them are kept here
+    // instead, to take the pull-down off again.
+    Gfx& g = t_.m.gfx;
+    const int kept_top = std::min(top + 16, kScreenBottom);
+    const std::vector<uint8_t> under = g.Get(0, kept_top, kScreenRight, kScreenBottom);
+    MENUBAR(t_, bar, top, int16_t(c.close_box_x + 1), c.help_box_y, int16_t(c.help_box_x + 20), 0, keyword);
+    if (keyword == "BAIL!") {
+      MOUSEPTR(t_, 0);
+      g.Put(0, kept_top, under, PutAction::kPset);
+      MOUSEPTR(t_, 2);
+    }
     if (!keyword.empty()) {
       // The press that chose it is not a click on what lay under the menu.
       WAITUP(t_);

@@ -23,6 +23,7 @@
 #include "toolbox/buttons.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/text.h"
 
 namespace qvx {
@@ -141,13 +142,8 @@ void TestRun::RecordNotFound() {
   PUTTXT(t_, "this database. ", 238, 160, 15);
   DRAWBTN(t_, 0, 0, 194, 222, 186, 15, 4, "Acknowledge");
   MOUSEPTR(t_, 2);
-  for (;;) {
-    int16_t buttons = 0;
-    MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
-    const int16_t x = t_.pointer.x, y = t_.pointer.y;
-    if (buttons == 1 && ((184 < x && x < 205 && 110 < y && y < 126) || (189 < x && x < 420 && 183 < y && y < 204)))
-      break;
-  }
+  // The panel's close box or the button.
+  WaitForPressOn(t_, t_.pointer.x, t_.pointer.y, {{110, 184, 126, 205}, {183, 189, 204, 420}});
   WAITUP(t_);  // the press is the notice's
   MOUSEPTR(t_, 0);
   g.Put(180, 104, under, PutAction::kPset);

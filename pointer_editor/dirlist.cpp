@@ -1,7 +1,7 @@
 // DIRLIST: the list of pointer files, from the command interpreter's
 // directory listing.
 #include <cctype>
-#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/strings.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kWidth = 31;  // display characters of a list line
 constexpr int kName = 8;    // the name that Load takes from an entry
-constexpr int kListing = 19, kList = 20;  // file numbers
+constexpr int kListing = 19;  // the listing's file number
 
 // Columns 14-18 of a listing line hold "<DIR>" for a directory.
 bool IsDirectory(const std::string& line) { return MID(line, 14, 5) == "<DIR>"; }
@@ -78,18 +78,6 @@ bool ReadListing(FileStatements& f, std::vector<std::string>& entries) {
   return true;
 }
 
-// The list file `name` of the entries, whole or not at all.
-bool WriteList(FileStatements& f, const std::string& name, const std::vector<std::string>& entries) {
-  if (f.Open(kList, name, FileMode::kOutput) != 0) return false;
-  char count[16];
-  std::snprintf(count, sizeof count, "%08d", int(entries.size()) + 1);
-  uint16_t e = f.Print(kList, std::string(count) + "01" + std::string(29, ' '));
-  for (size_t i = 0; e == 0 && i < entries.size(); ++i) e = f.Print(kList, entries[i]);
-  if (const uint16_t closed = f.Close(kList); e == 0) e = closed;
-  if (e != 0) f.Kill(name);
-  return e == 0;
-}
-
 }  // namespace
 
 std::string DirListEntry(const std::string& line) {
@@ -106,20 +94,9 @@ std::string DIRLIST(Toolbox& t, const std::string& mask) {
   // Only a listing made now is shown: a read-only TEMPLIST.$$$ left behind
   // refuses the command and still holds an older one.
   std::vector<std::string> entries;
-  bool fresh = t.m.dos.Shell("DIR " + mask + " > TEMPLIST.$$$") == 0 && ReadListing(f, entries);
+  const bool fresh = t.m.dos.Shell("DIR " + mask + " > TEMPLIST.$$$") == 0 && ReadListing(f, entries);
   f.Kill("templist.$$$");
-  if (!fresh) entries.clear();
-
-  std::string list = "newtemp.$$$";
-  if (!WriteList(f, list, entries)) {
-    // A newtemp.$$$ that cannot be replaced would show its old entries: the
-    // empty list goes where the listing was.
-    fresh = false;
-    list = "templist.$$$";
-    if (!WriteList(f, list, {})) list.clear();
-  }
-  if (!fresh) t.m.Beep();
-  return list;
+  return ShownListFile(t, "newtemp.$$$", kWidth, std::move(entries), fresh);
 }
 
 }  // namespace qvx

@@ -132,14 +132,16 @@ void ButtonStep(bool inside, bool began_inside, int16_t& held, int16_t& buttons,
     click = 0;
     return;
   }
-  if (inside && buttons == 0 && held == 1) {
+  // A held state shared by several rectangles may be another's: only the
+  // rectangle the press began in completes its click.
+  if (inside && buttons == 0 && held == 1 && began_inside) {
     click = 1;
     held = 0;
   }
   if (inside && buttons == 2) {
     held = 2;
     click = 0;
-  } else if (inside && buttons == 0 && held == 2) {
+  } else if (inside && buttons == 0 && held == 2 && began_inside) {
     click = 2;
     held = 0;
   }

@@ -32,7 +32,9 @@ void ButtonCaptionAt(int16_t x, int16_t w, int16_t y, int16_t h, size_t caption_
 // One poll: the mouse into t.pointer.x/y and `buttons`; `held` and `click`
 // move on; a click with colour below 17 draws the pressed look. Only a
 // press that began inside counts (toolbox/press.h): one from elsewhere
-// that passes over the button, or a click carried in for it, is none.
+// that passes over the button, or a click carried in for it, is none, and
+// a held state shared with other buttons completes no click here for a
+// press that began on one of them.
 void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t colour,
               int16_t& held, int16_t& buttons, int16_t& click);
 // The state change of one poll, without the mouse and the drawing;

@@ -13,6 +13,8 @@ namespace qvx {
 namespace {
 
 constexpr const char* kFileList = "newtemp.$$$";
+// Where the empty list goes when a list cannot be made afresh.
+constexpr const char* kSpareList = "templist.$$$";
 constexpr int kFileListWidth = 31;
 constexpr int kHelpWidth = 40;
 // The count field holds 8 digits, so a list holds at most this many entries.
@@ -132,35 +134,52 @@ std::string FileListLine(const DirRecord& entry) {
   return line + "00000000";
 }
 
-void FILELIST(Toolbox& t, const std::string& mask) {
-  const std::string full = ListMask(t, mask);
+std::string ListHeader(int32_t entries, int width) {
+  std::string header = Digits(entries + 1, 8) + "01";
+  header.resize(size_t(std::max(width + 8, 10)), ' ');
+  return header;
+}
+
+bool WriteListFile(Toolbox& t, const std::string& name, int width, const std::vector<std::string>& entries) {
   FileStatements& f = t.m.dos.files;
   const int n = f.FreeFile();
-  if (n == 0 || f.Open(n, kFileList, FileMode::kOutput) != 0) return;
-  f.Print(n, "00000000" "01" + std::string(29, ' '));
+  if (n == 0 || f.Open(n, name, FileMode::kOutput) != 0) return false;
+  uint16_t e = f.Print(n, ListHeader(int32_t(entries.size()), width));
+  for (size_t i = 0; e == 0 && i < entries.size(); ++i) e = f.Print(n, entries[i]);
+  if (const uint16_t closed = f.Close(n); e == 0) e = closed;
+  if (e != 0) f.Kill(name);
+  return e == 0;
+}
 
+std::string ShownListFile(Toolbox& t, const std::string& name, int width, std::vector<std::string> entries,
+                          bool gathered) {
+  if (!gathered) entries.clear();
+  std::string shown = name;
+  if (!WriteListFile(t, shown, width, entries)) {
+    gathered = false;
+    shown = kSpareList;
+    if (!WriteListFile(t, shown, width, {})) shown.clear();
+  }
+  if (!gathered) t.m.Beep();
+  return shown;
+}
+
+std::string FILELIST(Toolbox& t, const std::string& mask) {
+  const std::string full = ListMask(t, mask);
   for (uint16_t i = 0; i < dta::kLength; ++i) t.m.memory.Write8(Address(dos_buffer::kSearch, i), ' ');
   SETDTA(t, dos_buffer::kSearch);
   DirRecord entry;
-  int32_t entries = 0;
-  int16_t found = FINDFRST(t, 0, full, entry, dos_buffer::kSearch);
-  while (found == 0 && entries < kMaxEntries) {
-    if (f.Print(n, FileListLine(entry)) != 0) break;
-    ++entries;
-    found = FINDNEXT(t, entry, dos_buffer::kSearch);
-  }
-  f.Close(n);
-
-  if (f.Open(n, kFileList, FileMode::kRandom, 15) != 0) return;
-  const std::string header = Digits(entries + 1, 8) + "01" + std::string(5, ' ');
-  f.Put(n, 1, {reinterpret_cast<const uint8_t*>(header.data()), header.size()});
-  f.Close(n);
+  std::vector<std::string> entries;
+  for (int16_t found = FINDFRST(t, 0, full, entry, dos_buffer::kSearch);
+       found == 0 && int32_t(entries.size()) < kMaxEntries; found = FINDNEXT(t, entry, dos_buffer::kSearch))
+    entries.push_back(FileListLine(entry));
+  return ShownListFile(t, kFileList, kFileListWidth, std::move(entries));
 }
 
-void MASKLIST(Toolbox& t, const std::string& mask) {
+std::string MASKLIST(Toolbox& t, const std::string& mask) {
   MOUSEPTR(t, 3);
   if (t.profile.masklist_stops_music) STOPMOD(t);
-  FILELIST(t, mask);
+  return FILELIST(t, mask);
 }
 
 // ---------------------------------------------------------------- help
@@ -175,33 +194,13 @@ std::string HelpListLine(std::string_view help_line) {
 
 bool WriteHelpList(Toolbox& t, const std::string& name) {
   FileStatements& f = t.m.dos.files;
-  const std::string list = name + ".TMP";
   const int in = f.FreeFile();
   if (name.empty() || in == 0 || f.Open(in, t.dirs.panel + name + ".HLP", FileMode::kInput) != 0) return false;
-  f.Kill(list);  // a left-over list of that name must not lend its records
-  const int out = f.FreeFile();
-  if (out == 0 || f.Open(out, list, FileMode::kRandom, 50) != 0) {
-    f.Close(in);
-    return false;
-  }
-  auto put = [&](uint32_t record, const std::string& text) {
-    const std::string r = text + "\r\n";
-    return f.Put(out, record, {reinterpret_cast<const uint8_t*>(r.data()), r.size()});
-  };
-  int32_t records = 1;
-  uint16_t error = 0;
+  std::vector<std::string> lines;
   std::string line;
-  while (records <= kMaxEntries && f.LineInput(in, line) == 0) {
-    if ((error = put(uint32_t(records + 1), HelpListLine(line))) != 0) break;
-    ++records;
-  }
-  std::string header = Digits(records, 8) + "01";
-  header.resize(kHelpWidth, ' ');
-  if (!error) error = put(1, header + std::string(8, ' '));
+  while (int32_t(lines.size()) < kMaxEntries && f.LineInput(in, line) == 0) lines.push_back(HelpListLine(line));
   f.Close(in);
-  f.Close(out);
-  if (error) f.Kill(list);
-  return error == 0;
+  return WriteListFile(t, name + ".TMP", kHelpWidth, lines);
 }
 
 void SHOWHELP(Toolbox& t) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "toolbox/toolbox.h"
@@ -71,12 +72,27 @@ std::string FileListLine(const DirRecord& entry);
 // One record of the help list without its CR LF (48 characters).
 std::string HelpListLine(std::string_view help_line);
 
-// Writes newtemp.$$$ with the normal files that match the mask. No result:
-// a list that cannot be written is left as far as it got (the pick list
-// treats a missing or damaged one as empty).
-void FILELIST(Toolbox& t, const std::string& mask);
+// The header line of a list of `entries` entries of `width` display
+// characters: the count (entries + 1) as 8 digits, "01", blanks.
+std::string ListHeader(int32_t entries, int width);
+// Writes the list file `name` (the header, then the entries, each `width`
+// display characters and 8 more) whole or not at all: false, and nothing
+// of it left, when DOS refuses the name, the file or a line.
+bool WriteListFile(Toolbox& t, const std::string& name, int width, const std::vector<std::string>& entries);
+// The list file a pick list shows: the entries in `name`. A list that
+// cannot be made afresh is empty, never an older one: when `name` cannot
+// be written (a read-only file of that name still holds the last list) or
+// the entries could not be gathered (`gathered` false), one beep and an
+// empty list in templist.$$$. The file's name for the pick list and its
+// caller to delete, or "" (after the beep) when no list could be written.
+std::string ShownListFile(Toolbox& t, const std::string& name, int width, std::vector<std::string> entries,
+                          bool gathered = true);
+
+// The list file of the normal files that match the mask, newtemp.$$$ (or
+// ShownListFile's empty one), and its name; "" when none could be written.
+std::string FILELIST(Toolbox& t, const std::string& mask);
 // The busy pointer, the music stopped (not in the icon editor), FILELIST.
-void MASKLIST(Toolbox& t, const std::string& mask);
+std::string MASKLIST(Toolbox& t, const std::string& mask);
 
 // SHOWHELP's first steps: <panel directory><name>.HLP into the help list
 // <name>.TMP. False (and no list left behind) when there is no help file,

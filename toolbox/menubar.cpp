@@ -7,6 +7,7 @@
 #include "toolbox/clock_time.h"
 #include "toolbox/fill.h"
 #include "toolbox/pointer.h"
+#include "toolbox/press.h"
 #include "toolbox/savearea.h"
 #include "toolbox/text.h"
 
@@ -75,6 +76,7 @@ class Tracker {
     } else {
       MOUSEPOS(t_, x_, y_, buttons_);
     }
+    if (buttons_ != 0 && foreign_ && t_.press.serial == foreign_press_) buttons_ = 0;
   }
 
   void DrawBar(bool active) {
@@ -86,6 +88,12 @@ class Tracker {
   }
 
   std::string Run() {
+    // A press held from below the bar (a drag begun in the work area) is
+    // none of the menus': it opens and chooses nothing until it is let go.
+    if (t_.press.last_buttons > 0 && !PressBeganIn(t_, top_ + 15, left_ - 3, top_ + 30, right_ + 1)) {
+      foreign_ = true;
+      foreign_press_ = t_.press.serial;
+    }
     Show();
     for (;;) {
       Poll();
@@ -227,6 +235,9 @@ class Tracker {
   const Bar& bar_;
   int16_t top_, left_, right_;
   int16_t x_ = 0, y_ = 0, buttons_ = 0;
+  // The press held when the call began, if it began outside the bar.
+  bool foreign_ = false;
+  uint32_t foreign_press_ = 0;
   size_t open_ = 0;
   int16_t handle_ = 0;
   int w_ = 0, n_ = 0, x0_ = 0;

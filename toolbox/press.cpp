@@ -1,5 +1,7 @@
 #include "toolbox/press.h"
 
+#include "toolbox/pointer.h"
+
 namespace qvx {
 
 void NotePoll(Toolbox& t, int16_t x, int16_t y, int16_t buttons) {
@@ -37,6 +39,20 @@ bool HeldOn(const Toolbox& t, int top, int left, int bottom, int right) {
   const Toolbox::Press& p = t.press;
   return p.last_buttons > 0 && left < p.last_x && p.last_x < right && top < p.last_y && p.last_y < bottom &&
          PressBeganIn(t, top, left, bottom, right);
+}
+
+size_t WaitForPressOn(Toolbox& t, int16_t& x, int16_t& y, std::initializer_list<PressBox> boxes) {
+  ForgetPress(t);
+  for (;;) {
+    int16_t buttons = 0;
+    MOUSEPOS(t, x, y, buttons);
+    if (buttons != 1) continue;
+    size_t i = 0;
+    for (const PressBox& b : boxes) {
+      if (HeldOn(t, b.top, b.left, b.bottom, b.right)) return i;
+      ++i;
+    }
+  }
 }
 
 bool TypematicDue(Toolbox& t, Typematic& repeat) {

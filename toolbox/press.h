@@ -8,7 +8,9 @@
 //   press however many routines polled it meanwhile.
 // - A target held down acts at the press, then repeats after a delay and at
 //   a steady rate, as a keyboard's typematic does, in machine time.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "toolbox/toolbox.h"
 
@@ -33,6 +35,17 @@ bool PressBeganIn(const Toolbox& t, int top, int left, int bottom, int right);
 // A button is down at the last poll, the pointer is strictly inside the
 // rectangle, and the press began there: the rectangle's button is held.
 bool HeldOn(const Toolbox& t, int top, int left, int bottom, int right);
+
+// A rectangle a press is tested against, strictly inside as PressBeganIn.
+struct PressBox {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+// The wait of a notice or a confirmation over the screen: polls the mouse
+// into x, y until the left button alone is held on one of the boxes by a
+// press that began on it, and returns that box's index. The press held as
+// the wait begins (the one that asked for the window) counts for none, and
+// a press from elsewhere dragged onto a box is no press on it.
+size_t WaitForPressOn(Toolbox& t, int16_t& x, int16_t& y, std::initializer_list<PressBox> boxes);
 
 // About 400 ms, then about 12 a second.
 inline constexpr uint64_t kTypematicDelayUs = 400000;

@@ -119,6 +119,11 @@ TEST(ToolboxButtons, OnlyAPressThatBeganOnAButtonClicksIt) {
        false, 0, 0},
       {"pressed on A, dragged onto B", "move 60 60\ndown L\nwait 2\nmove 90 60\nwait 2\nup L\nwait 2\n", false, 0,
        0},
+      // The held state they share is A's.
+      {"pressed on A, let go beside them, then onto B",
+       "move 60 60\ndown L\nwait 2\nmove 60 120\nwait 2\nup L\nwait 2\nmove 90 60\nwait 2\n", false, 0, 0},
+      {"pressed on A, let go beside it, back onto A",
+       "move 60 60\ndown L\nwait 2\nmove 60 120\nwait 2\nup L\nwait 2\nmove 60 60\nwait 2\n", false, 1, 0},
       {"held from before the window", "move 60 60\ndown L\nwait 2\nup L\nwait 2\n", true, 0, 0},
   };
   for (const Case& c : cases) {

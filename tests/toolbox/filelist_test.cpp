@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,42 @@ TEST(ToolboxFileList, ListFileOfTheMatchingFiles) {
   EXPECT_EQ(dir.Read("newtemp.$$$").substr(0, 10), "0000000101");
 }
 
+// A list file left read-only in the folder holds the list of an earlier
+// run: the new list is empty rather than that one, after one beep.
+TEST(ToolboxFileList, AListThatCannotBeMadeAfreshIsEmpty) {
+  const std::string old_list = lists::ListFile({"OLD      PCX"}, 31);
+  struct Case {
+    const char* label;
+    std::vector<std::string> read_only;  // left there holding the old list
+    std::string shown;                   // the list FILELIST names
+    int beeps;
+  } cases[] = {
+      {"written afresh", {}, "newtemp.$$$", 0},
+      {"NEWTEMP.$$$ read-only", {"NEWTEMP.$$$"}, "templist.$$$", 1},
+      {"both read-only: no list at all", {"NEWTEMP.$$$", "TEMPLIST.$$$"}, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::ScratchDir dir;
+    dir.Write("NEW.PCX", "1");
+    for (const std::string& name : c.read_only) {
+      dir.Write(name, old_list);
+      std::filesystem::permissions(dir / name, std::filesystem::perms::owner_read);
+    }
+    Rig r(Variant::kPanelEditor, "", dir.Config());
+    EXPECT_EQ(FILELIST(r.t(), "*.PCX"), c.shown);
+    EXPECT_EQ(r.m().sound.BeepCount(), c.beeps);
+    if (!c.shown.empty()) {
+      const std::string list = dir.Read(c.shown);
+      EXPECT_EQ(list.substr(0, 8), c.beeps == 0 ? "00000002" : "00000001") << "the new file only, or nothing";
+    }
+    for (const std::string& name : c.read_only) {
+      EXPECT_EQ(dir.Read(name), old_list);
+      std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+    }
+  }
+}
+
 TEST(ToolboxFileList, MasklistShowsTheBusyPointerAndListsThroughThePicker) {
   test::ScratchDir dir;
   dir.Write("DEMO.PAN", "*DEMO");
@@ -280,6 +317,24 @@ TEST(ToolboxFileList, ShowHelpRunsThePickListAndDeletesItsList) {
   EXPECT_EQ(p.At(496 + 7, 150), 0u);
   EXPECT_EQ(p.At(146 + 4, 76 + 11 + 9), 0x0000AAu);
   EXPECT_EQ(test::FirstDifference(test::Page(r.m().video), test::Colour(3)), "");
+}
+
+// A help list left read-only holds the help of an earlier run: the help
+// beeps and shows no window rather than that list.
+TEST(ToolboxFileList, ShowHelpNeverShowsAnOldHelpList) {
+  test::ScratchDir dir;
+  dir.Write("P.HLP", "New help.\r\n");
+  const std::string old_list = lists::ListFile({"Old help."}, 40);
+  dir.Write("P.TMP", old_list);
+  std::filesystem::permissions(dir / "P.TMP", std::filesystem::perms::owner_read);
+  Rig r(Variant::kPanelEditor, "key ENTER\n", dir.Config());
+  r.t().field.current_panel_name = "P";
+  const uint64_t before = r.m().video.Generation();
+  SHOWHELP(r.t());
+  EXPECT_EQ(r.m().sound.BeepCount(), 1);
+  EXPECT_EQ(r.m().video.Generation(), before) << "no window";
+  EXPECT_EQ(dir.Read("P.TMP"), old_list);
+  std::filesystem::permissions(dir / "P.TMP", std::filesystem::perms::owner_all);
 }
 
 TEST(ToolboxFileList, ShowHelpWithoutAHelpFileBeepsOnce) {

@@ -221,6 +221,34 @@ TEST(ToolboxMenuBar, AChoiceTakesTheItemUnderThePointerNow) {
   }
 }
 
+TEST(ToolboxMenuBar, APressBegunBelowTheBarChoosesNothing) {
+  // The press begins in the work area and is dragged up onto "Input"
+  // before the bar is called; the menus see it only once it is let go.
+  const std::string dragged_up = "move 20 200\ndown L\nmove 20 23\n";
+  struct Case {
+    const char* label;
+    std::string script;
+    std::string chosen;
+  } cases[] = {
+      {"held on the title, down onto an item and let go there",
+       dragged_up + "wait 300\nmove 50 50\nwait 3\nup L\nwait 5\n", ""},
+      {"let go on the title, then clicked there: the menu is the click's",
+       dragged_up + "wait 300\nup L\nwait 3\ndown L\nwait 3\nup L\nwait 300\nmove 50 40\nwait 3\ndown L\nwait 3\nup L\nwait 3\n",
+       "keybd"},
+      {"a press begun on the title chooses as before",
+       "move 20 23\ndown L\nmove 20 23\nwait 300\nmove 50 50\nwait 3\nup L\nwait 3\n", "mousense"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (Variant v : {Variant::kPanelEditor, Variant::kDemo}) {
+      Rig r(v, c.script);
+      int16_t x = 0, y = 0, buttons = 0;
+      for (int i = 0; i < 2; ++i) MOUSEPOS(r.t(), x, y, buttons);  // the press begins before the bar
+      EXPECT_EQ(RunBar(r, kInput), c.chosen);
+    }
+  }
+}
+
 TEST(ToolboxMenuBar, TitlesUpToNineteenCharacters) {
   // The item marker is looked for in the p + 20 characters from the title
   // marker at the 1-based position p: a first title of 19 characters still
