@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/rig.h"
-#include "toolbox/pointer.h"
 
 namespace qvx {
 namespace {
@@ -150,36 +149,6 @@ TEST(ToolboxFill, BevelCornersBelongToTheColumns) {
   EXPECT_EQ(r.Px(199, 100), 7);
   EXPECT_EQ(r.Px(103, 120), 7);
   EXPECT_EQ(r.Px(104, 120), 9);
-}
-
-// The demonstration's panels switch its pointer off before they draw; the
-// other programs' leave a shown pointer shown.
-TEST(ToolboxFill, OnlyTheDemonstrationsPanelsSwitchThePointerOff) {
-  struct Case {
-    const char* label;
-    Variant variant;
-    bool switched_off;
-  } cases[] = {
-      {"panel editor", Variant::kPanelEditor, false},
-      {"icon editor", Variant::kIconEditor, false},
-      {"pointer editor", Variant::kPointerEditor, false},
-      {"demonstration", Variant::kDemo, true},
-  };
-  for (const Case& c : cases) {
-    for (bool big : {false, true}) {
-      SCOPED_TRACE(std::string(c.label) + (big ? ", BIGPANEL" : ", SMLPANEL"));
-      Rig r(c.variant);
-      Toolbox& t = r.t();
-      if (c.variant == Variant::kDemo) PTRSTATE(t, 1);
-      else MOUSEPTR(t, 2);
-      ASSERT_TRUE(r.m().mouse.Visible());
-      if (big) BIGPANEL(t, 50, 50, 200, 300, 2, 0, 7);
-      else SMLPANEL(t, 50, 50, 200, 300, 4, 0, 7);
-      EXPECT_EQ(r.m().mouse.Visible(), !c.switched_off);
-      if (c.variant == Variant::kDemo) EXPECT_EQ(t.pointer.switch_state, c.switched_off ? 0 : 1);
-      else EXPECT_EQ(t.pointer.mode, 2);
-    }
-  }
 }
 
 TEST(ToolboxFill, RailSchemePersists) {

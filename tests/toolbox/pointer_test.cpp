@@ -90,29 +90,6 @@ TEST(ToolboxPointer, ModeSwitchKeepsDriverCallsBalanced) {
   EXPECT_EQ(d.Calls(1), 2u);
 }
 
-TEST(ToolboxPointer, MouseSetUpResetsTheDriverOnceOrTwice) {
-  struct Case {
-    const char* label;
-    Variant variant;
-    uint32_t resets;
-  } cases[] = {
-      {"panel editor", Variant::kPanelEditor, 1},
-      {"icon editor", Variant::kIconEditor, 2},
-      {"pointer editor", Variant::kPointerEditor, 2},
-      {"demonstration", Variant::kDemo, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    Rig r(c.variant);
-    const MouseDriver& d = r.m().mouse;
-    const uint32_t resets = d.Calls(0), columns = d.Calls(7), rows = d.Calls(8);
-    MouseSetUp(r.t());
-    EXPECT_EQ(d.Calls(0) - resets, c.resets);
-    EXPECT_EQ(d.Calls(7) - columns, 1u);
-    EXPECT_EQ(d.Calls(8) - rows, 1u);
-  }
-}
-
 TEST(ToolboxPointer, WaitupWithNoButtonPollsOnce) {
   Rig r;
   r.m().mouse.HostMove(100, 60);

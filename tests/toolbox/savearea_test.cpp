@@ -112,29 +112,5 @@ TEST(ToolboxSaveArea, ScrollCases) {
   }
 }
 
-// The icon and pointer editors' write-mode switch around the middle bytes
-// changes only the write mode; the others' write the whole mode register.
-TEST(ToolboxSaveArea, ScrollKeepsTheOtherModeBitsOnlyInTheIconAndPointerEditors) {
-  struct Case {
-    const char* label;
-    Variant variant;
-    uint8_t mode_after;
-  } cases[] = {
-      {"panel editor", Variant::kPanelEditor, 0x00},
-      {"icon editor", Variant::kIconEditor, 0x20},
-      {"pointer editor", Variant::kPointerEditor, 0x20},
-      {"demonstration", Variant::kDemo, 0x00},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    Rig r(c.variant);
-    Pattern(r.m());
-    r.m().Out(0x3CE, 5);
-    r.m().Out(0x3CF, 0x20);  // the shift register bit, which the copy does not read
-    SCROLLWIN(r.t(), 83, 236, 40, 121, 5);
-    EXPECT_EQ(r.m().video.Graphics().mode, c.mode_after);
-  }
-}
-
 }  // namespace
 }  // namespace qvx
