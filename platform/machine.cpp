@@ -88,18 +88,6 @@ uint8_t Machine::In(uint16_t port) {
   return sound.In(port);
 }
 
-void Machine::OutDecoded(uint16_t port, uint8_t value) {
-  if (port >= 0x3C0 && port <= 0x3CF) {
-    video.Out(port, value);
-    return;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    clock.PitOut(port, value);
-    return;
-  }
-  sound.Out(port, value);
-}
-
 void Machine::OutW(uint16_t port, uint16_t value) {
   Out(port, uint8_t(value));
   Out(uint16_t(port + 1), uint8_t(value >> 8));

@@ -68,7 +68,7 @@ class Machine {
       sound.Out(port, value);
       return;
     }
-    OutDecoded(port, value);
+    video.Out(port, value);
   }
   void OutW(uint16_t port, uint16_t value);
 
@@ -99,7 +99,6 @@ class Machine {
   uint16_t StartProgram(std::string_view name);
 
  private:
-  void OutDecoded(uint16_t port, uint8_t value);
   // After machine time moved: the sound and the BIOS clock follow.
   void CatchUp();
 };
