@@ -176,24 +176,15 @@ uint8_t Sound::InOther(uint16_t port) {
   uint8_t value = 0xFF;  // an undecoded port reads the floating bus
   if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
     value = sb_.In(uint16_t(port - config_.sound_blaster_port));
-    if (log_ports_) Log(port, value, false);
-    return value;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    return clock_ ? clock_->PitIn(port) : 0xFF;
   } else if (port == 0x61) {
     // Bit 5 shows timer 2's output, as on the AT.
-    value = uint8_t((speaker_.Port61() & 0x0F) |
-                    ((clock_ && clock_->pit().Output(2, clock_->NowUs())) ? 0x20 : 0));
-    return value;
-  } else if (InSoundBlasterRange(port)) {
-    uint16_t base = config_.sound_blaster_port;
-    if (config_.sound_blaster && port >= base && port < base + 0x10) value = sb_.In(uint16_t(port - base));
+    return uint8_t((speaker_.Port61() & 0x0F) | ((clock_ && clock_->pit().Output(2, clock_->NowUs())) ? 0x20 : 0));
   } else if (PrinterDacs::Decodes(port)) {
     value = lpt_.In(port);
-  } else {
+  } else if (!InSoundBlasterRange(port)) {
     return value;
   }
+  // The card's range is logged also where no card answers.
   Log(port, value, false);
   return value;
 }
@@ -201,28 +192,17 @@ uint8_t Sound::InOther(uint16_t port) {
 void Sound::OutOther(uint16_t port, uint8_t value) {
   if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
     sb_.Out(uint16_t(port - config_.sound_blaster_port), value);
-    if (log_ports_) Log(port, value, true);
-    return;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    if (clock_) clock_->PitOut(port, value);
-    return;
-  }
-  if (port == 0x61) {
+  } else if (port == 0x61) {
     speaker_.SetPort61(value);
     if (speaker_.On()) speaker_settled_ = false;
     return;
-  }
-  if (InSoundBlasterRange(port)) {
-    uint16_t base = config_.sound_blaster_port;
-    if (config_.sound_blaster && port >= base && port < base + 0x10) sb_.Out(uint16_t(port - base), value);
   } else if (PrinterDacs::Decodes(port)) {
     lpt_.Out(port, value);
     if (int dac = PrinterDacs::DataIndex(port); dac >= 0 && !log_ports_) {
       dac_port_ = port;
       dac_index_ = size_t(dac);
     }
-  } else {
+  } else if (!InSoundBlasterRange(port)) {
     return;  // the interrupt controller's acknowledge (20h) and the like
   }
   Log(port, value, true);
