@@ -163,9 +163,7 @@ void Machine::Exit(int code) { throw ProgramExit{code, {}, false}; }
 uint16_t Machine::StartProgram(std::string_view name) {
   std::string path;
   uint16_t err = dos.ResolveProgram(name, path);
-  // Headless runs only report the start, so the suite's own programs need
-  // not be built next to the one under test.
-  if (err != 0 && host.IsHeadless() && !SuiteProgram(name).empty()) err = 0;
+  if (err != 0 && host.AssumesSuiteInstalled() && !SuiteProgram(name).empty()) err = 0;
   if (err != 0) return err;
   throw ProgramExit{0, std::string(name), false};
 }
