@@ -12,12 +12,12 @@ namespace qvx {
 
 namespace {
 
+using frame_loops::kLevelSlack;
 using frame_loops::fast::AtMostOne;
 using frame_loops::fast::LevelsToPcm;
 using frame_loops::fast::PeriodLevels;
-using frame_loops::kLevelSlack;
 
-constexpr uint32_t kBeepHz = 800;        // BASIC's BEEP: 800 Hz for a quarter second
+constexpr uint32_t kBeepHz = 800;  // BASIC's BEEP: 800 Hz for a quarter second
 constexpr float kBeepLevel = 0.25f;
 
 // The frames of a sample period: a frame is kHz timer clocks x rate, a
@@ -29,7 +29,8 @@ struct PeriodShape {
   uint64_t whole = 0;    // a period holds this many frames or one more
   uint64_t rest = 0;     // length - whole x kHz
   float inverse = 0.0f;  // 1 / length
-  frame_loops::PhaseStep step;  // kHz / length, a frame's share of the period
+  // kHz / length, a frame's share of the period.
+  frame_loops::PhaseStep step;
   void Set(uint32_t period_clocks, uint64_t rate) {
     clocks = period_clocks;
     length = uint64_t(period_clocks) * rate;

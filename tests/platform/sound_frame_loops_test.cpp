@@ -20,10 +20,10 @@ namespace loops = frame_loops;
 // What one level becomes, and a run of them: the vector body takes eight
 // at a time, so runs of every length up to two bodies and a tail.
 TEST(SoundFrameLoops, LevelsToPcmMatchesThePortableForm) {
-  std::vector<float> levels = {-2.0f, -1.0f, std::nextafter(-1.0f, 0.0f), -0.5f, -1e-30f, -0.0f, 0.0f, 1e-30f,
-                               0.5f / loops::kOutputGain, -0.5f / loops::kOutputGain, 1.5f / loops::kOutputGain,
-                               std::nextafter(1.0f, 0.0f), 1.0f, 1.5f, 1e30f, -1e30f,
-                               std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> levels = {-2.0f, -1.0f, -0.5f, -1e-30f, -0.0f, 0.0f, 1e-30f, 1.0f, 1.5f, 1e30f, -1e30f, inf, -inf};
+  for (const float edge : {-1.0f, 1.0f}) levels.push_back(std::nextafter(edge, 0.0f));  // just inside the clamp
+  for (const float half : {0.5f, -0.5f, 1.5f}) levels.push_back(half / loops::kOutputGain);
   for (int k = -24000; k <= 24000; k += 7) levels.push_back((float(k) + 0.5f) / loops::kOutputGain);
   std::mt19937 random(1994);
   std::uniform_real_distribution<float> spread(-1.25f, 1.25f);
