@@ -26,6 +26,19 @@ inline qvx::MachineConfig InScratch(const std::string& prefix) {
   return config;
 }
 
+// A folder of its own (InScratch), removed again when the target ends.
+struct ScratchFolder {
+  explicit ScratchFolder(const std::string& prefix) : config(InScratch(prefix)), dir(config.dos.host_directory) {}
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  qvx::MachineConfig config;  // DOS on the folder
+  std::filesystem::path dir;
+};
+
 struct Rig {
   qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   qvx::Machine m;
@@ -51,20 +64,12 @@ inline std::vector<std::string> Lines(const uint8_t* data, size_t size) {
   return lines;
 }
 
-// A machine in 640x350 graphics on a folder of its own (InScratch),
-// removed again at the end, for the targets that read their input from a
-// file.
+// A machine in 640x350 graphics on a folder of its own, removed again at
+// the end, for the targets that read their input from a file.
 struct FolderRig {
-  explicit FolderRig(const std::string& prefix) {
-    qvx::MachineConfig config = InScratch(prefix);
-    dir = config.dos.host_directory;
-    machine = std::make_unique<qvx::Machine>(host, config);
+  explicit FolderRig(const std::string& prefix) : folder(prefix), dir(folder.dir) {
+    machine = std::make_unique<qvx::Machine>(host, folder.config);
     machine->gfx.Screen(9, 0, 0);
-  }
-  ~FolderRig() {
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   // The bytes as a file of that name, written through DOS.
   void Put(const std::string& name, const uint8_t* data, size_t size) {
@@ -74,7 +79,8 @@ struct FolderRig {
     machine->dos.Write(handle, {data, size}, written);
     machine->dos.Close(handle);
   }
-  std::filesystem::path dir;
+  ScratchFolder folder;  // first made, last removed: after the machine
+  const std::filesystem::path& dir;
   qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
   std::unique_ptr<qvx::Machine> machine;
 };
