@@ -4,6 +4,7 @@
 // time the inputs take together.
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -64,6 +65,25 @@ inline std::vector<std::string> Lines(const uint8_t* data, size_t size) {
   return lines;
 }
 
+// A headless host with no end to the run that types the keys it is
+// handed, one at a poll that finds the keyboard empty: a window that
+// empties the keyboard where it begins still gets them.
+class TypingHost : public qvx::HeadlessHost {
+ public:
+  TypingHost() : HeadlessHost({}, qvx::HeadlessOptions{0, {}, 0}) {}
+  void Type(std::deque<qvx::KeyStroke> keys) { keys_ = std::move(keys); }
+  void Yield(qvx::Machine& machine, uint32_t slice_us) override {
+    HeadlessHost::Yield(machine, slice_us);
+    if (!keys_.empty() && machine.keyboard.Empty()) {
+      machine.keyboard.Push(keys_.front());
+      keys_.pop_front();
+    }
+  }
+
+ private:
+  std::deque<qvx::KeyStroke> keys_;
+};
+
 // A machine in 640x350 graphics on a folder of its own, removed again at
 // the end, for the targets that read their input from a file.
 struct FolderRig {
@@ -81,7 +101,7 @@ struct FolderRig {
   }
   ScratchFolder folder;  // first made, last removed: after the machine
   const std::filesystem::path& dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
+  TypingHost host;
   std::unique_ptr<qvx::Machine> machine;
 };
 
