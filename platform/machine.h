@@ -31,7 +31,8 @@ struct MachineConfig {
   int year = 1994, month = 6, day = 15;
   double start_seconds = -1.0;
 
-  // QVX_NOMOUSE, QVX_DOSMEM, QVX_POLL_US, QVX_QVCONFIG, QVX_INSTALL_DIR ...
+  // QVX_NOMOUSE, QVX_DOSMEM, QVX_POLL_US, QVX_QVCONFIG, QVX_INSTALL_DIR and
+  // the sound's (the settings table of the top README says what each does).
   static MachineConfig FromEnvironment();
 };
 
