@@ -121,8 +121,8 @@ void PTRSTATE(Toolbox& t, int16_t n) {
 }
 
 void RestorePointerState(Toolbox& t) {
-  const bool shown = t.profile.pointer_switch ? t.pointer.switch_state == 1
-                                             : t.pointer.mode == 2 || t.pointer.mode == 3;
+  const bool shown =
+      t.profile.pointer_switch ? t.pointer.switch_state == 1 : t.pointer.mode == 2 || t.pointer.mode == 3;
   if (!shown) return;
   int16_t ax = 1, bx = 0, cx = 0, dx = 0;
   MOUSCALL(t, ax, bx, cx, dx);
@@ -211,7 +211,7 @@ std::string MouseMissingLine(MouseMessage message, int line) {
     const char* line19;
   };
   static constexpr Texts kKwz = {"You must have a Mouse or TouchScreen to use the KWZ Environment",
-                                "attempt to invoke KWZ.", "3E8, or 2E8. (Buss mouse users disregard this)"};
+                                 "attempt to invoke KWZ.", "3E8, or 2E8. (Buss mouse users disregard this)"};
   static constexpr Texts kApplication = {"You must have a Mouse or TouchScreen to use this Application!!",
                                          "attempt to invoke Hushwire.", "3E8, or 2E8."};
   static constexpr Texts kHushwire = {"You must have a Mouse or TouchScreen to use Quorvex Hushwire.",

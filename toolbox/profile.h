@@ -151,18 +151,18 @@ struct Profile {
 
   // The text field (TEXTEDIT).
   bool field_ctrl_y_empties = true;
-  bool field_esc_leaves = true;               // otherwise Esc is refused
-  bool field_pointer_exits = false;           // exit codes 7 and 8
-  bool field_list_check = false;              // each key against the valid-entries list
-  bool field_idle_sparkle = false;            // the sparklers play after five quiet seconds
+  bool field_esc_leaves = true;      // otherwise Esc is refused
+  bool field_pointer_exits = false;  // exit codes 7 and 8
+  bool field_list_check = false;     // each key against the valid-entries list
+  bool field_idle_sparkle = false;   // the sparklers play after five quiet seconds
   bool field_right_button_leaves = true;
-  bool field_always_box = false;              // a box even with colour 17
-  bool field_tune_beep = false;               // "L64O2CC" instead of a beep
-  bool field_full_stays = false;              // a character into a full field is dropped, the field stays
-  bool field_large_first_box = false;         // a larger, framed box unless colour 17
-  bool field_cursor_in_text_colour = false;   // else colour 7
-  bool field_redraw_with_blue = true;         // the option redraw fills colour 9 first
-  int field_blink_passes = 50;                // passes between cursor blinks
+  bool field_always_box = false;             // a box even with colour 17
+  bool field_tune_beep = false;              // "L64O2CC" instead of a beep
+  bool field_full_stays = false;             // a character into a full field is dropped, the field stays
+  bool field_large_first_box = false;        // a larger, framed box unless colour 17
+  bool field_cursor_in_text_colour = false;  // else colour 7
+  bool field_redraw_with_blue = true;        // the option redraw fills colour 9 first
+  int field_blink_passes = 50;               // passes between cursor blinks
 };
 
 }  // namespace qvx

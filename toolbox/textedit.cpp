@@ -63,8 +63,7 @@ constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kScanF11 = 133, kScanF12 = 134;
 class Field {
  public:
   Field(Toolbox& t, int16_t y, int16_t x, int16_t w, int16_t field_colour, int16_t text_colour, std::string& text)
-      : t_(t), y_(y), x_(x), w_(w), colour_(field_colour), text_colour_(text_colour),
-        text_(text) {}
+      : t_(t), y_(y), x_(x), w_(w), colour_(field_colour), text_colour_(text_colour), text_(text) {}
 
   void Run(const std::string& options, const std::string& valid, int16_t& error, int16_t& esc, int16_t& exit_code,
            int16_t& function_key);

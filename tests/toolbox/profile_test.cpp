@@ -70,7 +70,7 @@ TEST(ToolboxProfile, EachProgramsDifferences) {
     Backdrop exit;
   } cases[] = {
       {"panel editor", Variant::kPanelEditor, 1, true, 0x00, {4, 4}},
-      {"icon editor", Variant::kIconEditor, 2, true, 0x20, {8, 4}},     // a grey panel
+      {"icon editor", Variant::kIconEditor, 2, true, 0x20, {8, 4}},        // a grey panel
       {"pointer editor", Variant::kPointerEditor, 2, true, 0x20, {1, 1}},  // all blue
       {"demonstration", Variant::kDemo, 1, false, 0x00, {4, 4}},
   };
