@@ -10,6 +10,26 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# The Debian packages `make deps` installs, and what needs each.
+#   the build         cmake ninja-build g++
+#                     zlib1g-dev            tools/psf2cp437 reads the gzipped console fonts
+#                     console-setup-linux   the console fonts: the PC's ROM glyphs, the font file stdfont.req
+#                     libpng-dev            the screenshots (platform/frontend/png.cpp)
+#                     libsdl2-dev           the window front end (platform/frontend/sdl/)
+#   make check        libgtest-dev libgmock-dev   every test binary
+#                     clang libclang-rt-14-dev    the fuzz targets (libFuzzer) in build-fuzz/
+#                     xvfb xauth            the FrontendWindow.* tests (xvfb-run), and make bench's idle CPU
+#                     x11-apps              xwd, the FrontendWindow.* tests' screen dumps
+#                     xdotool               FrontendWindow.DemoStartsThePanelEditorAndComesBack
+#                     tecnoballz-data       the real modules of the ModReal.* tests and of make bench's MOD figures
+#                     libxmp-dev            ModReal.TimelineMatchesLibxmp (libxmp.so.4), make bench's libxmp peer
+#                     python3-dbfread       KitFiles.IndependentReaderReadsOurFile
+#                     (without one of these the tests that need it are skipped, or not built)
+#   make bench        libbenchmark-dev      bench/qvx_bench
+#                     libgif-dev            the giflib peer of the GIF figures
+#                     libsqlite3-dev        the SQLite peer of the database kit's figures
+#   by hand           netpbm giflib-tools   tools/make_picture_fixtures.sh, which regenerates tests/toolbox/data
+#                     x11-utils             xwininfo, xdpyinfo: no test or bench runs them
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libpng-dev zlib1g-dev console-setup-linux \

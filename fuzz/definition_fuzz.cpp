@@ -17,7 +17,8 @@
 namespace {
 
 struct Rig {
-  fuzz::Rig base{fuzz::InScratch("qvx_deffuzz_")};
+  fuzz::ScratchFolder folder{"qvx_deffuzz_"};
+  fuzz::Rig base{folder.config};
   qvx::PanelRuntime rt{base.t};
 };
 
@@ -30,8 +31,8 @@ void RoundTrip(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Rig* rig = new Rig;
-  qvx::PanelRuntime& rt = rig->rt;
+  static Rig rig;  // its folder goes when the target ends
+  qvx::PanelRuntime& rt = rig.rt;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   int16_t n = 2;
   for (size_t start = 0; start <= input.size() && n < 10;) {

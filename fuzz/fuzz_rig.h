@@ -4,6 +4,7 @@
 // time the inputs take together.
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -25,6 +26,19 @@ inline qvx::MachineConfig InScratch(const std::string& prefix) {
   config.dos.host_directory = dir.string();
   return config;
 }
+
+// A folder of its own (InScratch), removed again when the target ends.
+struct ScratchFolder {
+  explicit ScratchFolder(const std::string& prefix) : config(InScratch(prefix)), dir(config.dos.host_directory) {}
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  qvx::MachineConfig config;  // DOS on the folder
+  std::filesystem::path dir;
+};
 
 struct Rig {
   qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
@@ -51,20 +65,31 @@ inline std::vector<std::string> Lines(const uint8_t* data, size_t size) {
   return lines;
 }
 
-// A machine in 640x350 graphics on a folder of its own (InScratch),
-// removed again at the end, for the targets that read their input from a
-// file.
-struct FolderRig {
-  explicit FolderRig(const std::string& prefix) {
-    qvx::MachineConfig config = InScratch(prefix);
-    dir = config.dos.host_directory;
-    machine = std::make_unique<qvx::Machine>(host, config);
-    machine->gfx.Screen(9, 0, 0);
+// A headless host with no end to the run that types the keys it is
+// handed, one at a poll that finds the keyboard empty: a window that
+// empties the keyboard where it begins still gets them.
+class TypingHost : public qvx::HeadlessHost {
+ public:
+  TypingHost() : HeadlessHost({}, qvx::HeadlessOptions{0, {}, 0}) {}
+  void Type(std::deque<qvx::KeyStroke> keys) { keys_ = std::move(keys); }
+  void Yield(qvx::Machine& machine, uint32_t slice_us) override {
+    HeadlessHost::Yield(machine, slice_us);
+    if (!keys_.empty() && machine.keyboard.Empty()) {
+      machine.keyboard.Push(keys_.front());
+      keys_.pop_front();
+    }
   }
-  ~FolderRig() {
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+
+ private:
+  std::deque<qvx::KeyStroke> keys_;
+};
+
+// A machine in 640x350 graphics on a folder of its own, removed again at
+// the end, for the targets that read their input from a file.
+struct FolderRig {
+  explicit FolderRig(const std::string& prefix) : folder(prefix), dir(folder.dir) {
+    machine = std::make_unique<qvx::Machine>(host, folder.config);
+    machine->gfx.Screen(9, 0, 0);
   }
   // The bytes as a file of that name, written through DOS.
   void Put(const std::string& name, const uint8_t* data, size_t size) {
@@ -74,8 +99,9 @@ struct FolderRig {
     machine->dos.Write(handle, {data, size}, written);
     machine->dos.Close(handle);
   }
-  std::filesystem::path dir;
-  qvx::HeadlessHost host{{}, qvx::HeadlessOptions{0, {}, 0}};
+  ScratchFolder folder;  // first made, last removed: after the machine
+  const std::filesystem::path& dir;
+  TypingHost host;
   std::unique_ptr<qvx::Machine> machine;
 };
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,14 +39,17 @@ struct Bench : fuzz::FolderRig {
       for (uint16_t i = 0; i < kPageBytes; ++i) out.push_back(machine->video.PlaneByte(plane, i));
     return out;
   }
-  // Up to 14 keys chosen by the input's last bytes, then Esc.
+  // Up to 14 keys chosen by the input's last bytes, then Esc, typed while
+  // the window runs.
   void Keys(const uint8_t* data, size_t size) {
     static const qvx::KeyStroke kKeys[] = {{0, 0x50}, {0, 0x50}, {0, 0x48}, {0, 0x51},
                                            {0, 0x49}, {13, 0x1C}, {'x', 0x2D}, {0, 0x50}};
     machine->keyboard.Clear();
+    std::deque<qvx::KeyStroke> keys;
     const size_t n = size < 14 ? size : 14;
-    for (size_t i = 0; i < n; ++i) machine->keyboard.Push(kKeys[data[size - 1 - i] % 8]);
-    machine->keyboard.Push({27, 0x01});
+    for (size_t i = 0; i < n; ++i) keys.push_back(kKeys[data[size - 1 - i] % 8]);
+    keys.push_back({27, 0x01});
+    host.Type(std::move(keys));
   }
   size_t Files() const {
     return size_t(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));

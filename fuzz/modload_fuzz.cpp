@@ -15,7 +15,6 @@ class FuzzHost : public qvx::Host {
  public:
   uint64_t NowUs() override { return 0; }
   void Yield(qvx::Machine&, uint32_t) override {}
-  bool IsHeadless() const override { return true; }
 };
 
 struct Rig {

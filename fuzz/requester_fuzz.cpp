@@ -13,7 +13,8 @@
 namespace {
 
 struct Rig {
-  fuzz::Rig base{fuzz::InScratch("qvx_reqfuzz_")};
+  fuzz::ScratchFolder folder{"qvx_reqfuzz_"};
+  fuzz::Rig base{folder.config};
   qvx::Machine& m = base.m;
   qvx::PanelRuntime rt{base.t};
 };
@@ -21,7 +22,7 @@ struct Rig {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Rig* rig = new Rig;
+  static Rig rig;  // its folder goes when the target ends
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (const int16_t mode_in : {1, 2, 3, 4, 99}) {
     int16_t mode = mode_in;
@@ -43,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  qvx::FileStatements& files = rig->m.dos.files;
+  qvx::FileStatements& files = rig.m.dos.files;
   if (files.Open(1, "FUZZ.REQ", qvx::FileMode::kOutput) != 0) std::abort();
   files.Close(1);
   if (size > 0 && (files.Open(1, "FUZZ.REQ", qvx::FileMode::kBinary) != 0 ||
                    files.Put(1, 1, {data, size}) != 0 || files.Close(1) != 0))
     std::abort();
-  qvx::PanelRuntime& rt = rig->rt;
+  qvx::PanelRuntime& rt = rig.rt;
   rt.tb.field.current_panel_name = size > 0 && data[0] & 1 ? "GOODBYE" : "fuzz";
   if (rt.tb.field.current_panel_name == "GOODBYE") files.Name("FUZZ.REQ", "GOODBYE.REQ");
   qvx::LOADREQ(rt);

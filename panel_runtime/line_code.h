@@ -1,6 +1,6 @@
 #pragma once
-// CODELINE, the line coder of requester files. Depends on nothing but VAL,
-// so the host encoder (tools/reqcode) builds it too.
+// CODELINE, the line coder of requester files: the programs decode with
+// it, the installation's encoder (tools/reqcode) codes the files with it.
 //
 // A coded line: the first character carries the key's offset, every other
 // plain character of code k becomes a pair (R, R - k) with R random and
@@ -12,7 +12,7 @@
 //   at the start  |P|             "PAINT "
 //   anywhere      |n|             n blanks, n of up to 3 digits
 //
-// Worked example, key offset 32: "|C4|( 1)" is coded as "\x9C" + six pairs
+// Worked example, key offset 32: "|C4|( 1)" is coded as "\x9C" + seven pairs
 // such as ("\xC0", "}") for "C" (0xC0 - 0x7D = 0x43); decoding mode 3 gives
 // "CALL BIGPANEL( 1)".
 #include <array>

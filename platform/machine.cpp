@@ -88,18 +88,6 @@ uint8_t Machine::In(uint16_t port) {
   return sound.In(port);
 }
 
-void Machine::OutDecoded(uint16_t port, uint8_t value) {
-  if (port >= 0x3C0 && port <= 0x3CF) {
-    video.Out(port, value);
-    return;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    clock.PitOut(port, value);
-    return;
-  }
-  sound.Out(port, value);
-}
-
 void Machine::OutW(uint16_t port, uint16_t value) {
   Out(port, uint8_t(value));
   Out(uint16_t(port + 1), uint8_t(value >> 8));
@@ -175,9 +163,7 @@ void Machine::Exit(int code) { throw ProgramExit{code, {}, false}; }
 uint16_t Machine::StartProgram(std::string_view name) {
   std::string path;
   uint16_t err = dos.ResolveProgram(name, path);
-  // Headless runs only report the start, so the suite's own programs need
-  // not be built next to the one under test.
-  if (err != 0 && host.IsHeadless() && !SuiteProgram(name).empty()) err = 0;
+  if (err != 0 && host.AssumesSuiteInstalled() && !SuiteProgram(name).empty()) err = 0;
   if (err != 0) return err;
   throw ProgramExit{0, std::string(name), false};
 }

@@ -31,7 +31,8 @@ struct MachineConfig {
   int year = 1994, month = 6, day = 15;
   double start_seconds = -1.0;
 
-  // QVX_NOMOUSE, QVX_DOSMEM, QVX_POLL_US, QVX_QVCONFIG, QVX_INSTALL_DIR ...
+  // QVX_NOMOUSE, QVX_DOSMEM, QVX_POLL_US, QVX_QVCONFIG, QVX_INSTALL_DIR and
+  // the sound's (the settings table of the top README says what each does).
   static MachineConfig FromEnvironment();
 };
 
@@ -68,7 +69,7 @@ class Machine {
       sound.Out(port, value);
       return;
     }
-    OutDecoded(port, value);
+    video.Out(port, value);
   }
   void OutW(uint16_t port, uint16_t value);
 
@@ -99,7 +100,6 @@ class Machine {
   uint16_t StartProgram(std::string_view name);
 
  private:
-  void OutDecoded(uint16_t port, uint8_t value);
   // After machine time moved: the sound and the BIOS clock follow.
   void CatchUp();
 };

@@ -49,8 +49,8 @@ void ClearMark(Toolbox& t, int16_t y, int16_t x, int16_t fill, int16_t bottom_ri
 }
 
 void WaitForRelease(Toolbox& t) {
-  if (t.variant == Variant::kPointerEditor) {
-    t.m.Spin(100000);  // that program's copy counts a pause instead
+  if (t.profile.checkbox_pauses) {
+    t.m.Spin(100000);
   } else {
     WAITUP(t);
   }
@@ -58,12 +58,10 @@ void WaitForRelease(Toolbox& t) {
 
 bool IsBlankName(const std::string& name) { return name == std::string(8, ' '); }
 
-// A failed name or open under the trap the program has: the panel editor
-// arms its file trap around the open and clears the mark right away; the
-// icon editor's run-long trap only beeps.
+// A failed name or open under the trap the program has.
 void Trapped(Toolbox& t, uint16_t error) {
-  switch (t.variant) {
-    case Variant::kPanelEditor: {
+  switch (t.profile.icon_trap) {
+    case IconTrap::kArmedForTheOpen: {
       const bool was_armed = t.trap.armed;
       t.trap.armed = true;
       FILETRAP(t, error);
@@ -71,12 +69,11 @@ void Trapped(Toolbox& t, uint16_t error) {
       t.trap.error_flag = 0;
       break;
     }
-    case Variant::kIconEditor:
+    case IconTrap::kRunLong:
       FILETRAP(t, error);
       break;
-    case Variant::kDemo:
-    case Variant::kPointerEditor:
-      break;  // no trap armed
+    case IconTrap::kNone:
+      break;
   }
 }
 
@@ -110,7 +107,7 @@ void DRAWBTN(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int1
 
 void BTNFACE(Toolbox& t, int16_t, int16_t, int16_t x, int16_t w, int16_t y, int16_t h, int16_t style,
              const std::string& caption) {
-  const bool hides = t.variant == Variant::kPointerEditor;
+  const bool hides = t.profile.btnface_hides_pointer;
   if (hides) MOUSEPTR(t, 0);
   ButtonPanels(t, x, w, y, h, style);
   int16_t cx = 0, cy = 0;
@@ -165,7 +162,7 @@ void BTNPRESS(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
 
 void BTNHIT(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t& result, int16_t click) {
   int16_t c = click;
-  if (t.variant == Variant::kPointerEditor) {
+  if (!t.profile.btnhit_keeps_state) {
     int16_t held = 0, buttons = 0;
     BTNPRESS(t, top, left, bottom, right, 17, held, buttons, c);
   } else {
@@ -266,10 +263,9 @@ uint16_t SaveIcon(Toolbox& t, const std::string& file_name, std::span<const uint
 
 void PUTICON(Toolbox& t, int16_t x, int16_t y, const std::string& name) {
   if (name.empty()) return;
-  if (name == "NOOP" && t.variant != Variant::kIconEditor) return;
-  if (IsBlankName(name) && t.variant != Variant::kPointerEditor) return;
-  const bool prefixed = t.variant == Variant::kPanelEditor || t.variant == Variant::kDemo;
-  const std::string file_name = (prefixed ? t.dirs.icon : std::string()) + name + ".ICO";
+  if (name == "NOOP" && t.profile.puticon_skips_noop) return;
+  if (IsBlankName(name) && t.profile.puticon_skips_blank) return;
+  const std::string file_name = (t.profile.puticon_in_icon_dir ? t.dirs.icon : std::string()) + name + ".ICO";
   IconBlock block{};
   uint16_t error = 0;
   const IconFault fault = LoadIcon(t, file_name, block, error);
@@ -278,12 +274,11 @@ void PUTICON(Toolbox& t, int16_t x, int16_t y, const std::string& name) {
     return;
   }
   if (fault != IconFault::kNone) {
-    // The icon editor's load of a damaged image fails under its run-long trap.
     const bool damaged = fault != IconFault::kMissing && fault != IconFault::kEmpty;
-    if (damaged && t.variant == Variant::kIconEditor) Trapped(t, rt_error::kBadFileMode);
+    if (damaged && t.profile.puticon_traps_damaged) Trapped(t, rt_error::kBadFileMode);
     return;
   }
-  if (t.variant == Variant::kPointerEditor) MOUSEPTR(t, 0);
+  if (t.profile.puticon_hides_pointer) MOUSEPTR(t, 0);
   t.m.gfx.Put(x, y, block, PutAction::kPset);
 }
 

@@ -27,7 +27,7 @@ constexpr Star kStars[] = {
 
 int32_t WholeSeconds(Toolbox& t) {
   // To the nearest second, halves to the even one.
-  if (t.variant == Variant::kPointerEditor) return int32_t(std::lrint(t.m.clock.SecondsSinceMidnight()));
+  if (t.profile.exit_screen_rounds_seconds) return int32_t(std::lrint(t.m.clock.SecondsSinceMidnight()));
   int32_t s = 0;
   CLOCKSEC(t, s);
   return s;
@@ -49,15 +49,15 @@ void PrintLeftFrame(Toolbox& t) {
 }  // namespace
 
 void EXITSCRN(Toolbox& t) {
-  switch (t.variant) {
-    case Variant::kIconEditor:
+  switch (t.profile.exit_backdrop) {
+    case ExitBackdrop::kGreyPanel:
       SMLPANEL(t, 19, 5, 342, 635, 8, 7, 0);
       break;
-    case Variant::kPointerEditor:
+    case ExitBackdrop::kBlueScreen:
       MOUSEPTR(t, 0);
       FASTFILL(t, 0, 0, 640, 350, 1, 1);
       break;
-    default:
+    case ExitBackdrop::kDefaultPalette:
       t.m.video.RestoreDefaultPalette();
       break;
   }
@@ -74,7 +74,7 @@ void EXITSCRN(Toolbox& t) {
   PUTICON(t, 408, 78, "KWZICON3");
   for (const Star& s : kStars) t.m.gfx.Pset(s.x, s.y, s.colour);
 
-  if (t.variant == Variant::kIconEditor) return;
+  if (!t.profile.exit_screen_waits) return;
   MOUSEPTR(t, 3);
   const int32_t start = WholeSeconds(t);
   for (;;) {

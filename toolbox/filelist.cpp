@@ -103,7 +103,7 @@ void CURDIR(Toolbox& t, std::string& directory) {
 // ---------------------------------------------------------------- the file list
 
 std::string ListMask(const Toolbox& t, const std::string& mask) {
-  if (t.variant == Variant::kIconEditor) return mask;
+  if (!t.profile.list_masks_in_dirs) return mask;
   if (mask == "*.PWK") return t.dirs.panel + mask;
   if (mask == "*.PCX" || mask == "*.GIF" || mask == "*.MOD") return t.dirs.media + mask;
   if (mask == "*.ICO" || mask == "*.PTR") return t.dirs.icon + mask;
@@ -158,7 +158,7 @@ std::string FILELIST(Toolbox& t, const std::string& mask) {
 
 std::string MASKLIST(Toolbox& t, const std::string& mask) {
   MOUSEPTR(t, 3);
-  if (t.variant != Variant::kIconEditor) STOPMOD(t);
+  if (t.profile.masklist_stops_music) STOPMOD(t);
   return FILELIST(t, mask);
 }
 

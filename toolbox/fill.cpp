@@ -76,17 +76,10 @@ void FillCode(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
 void HLine(Toolbox& t, int x1, int x2, int y, int colour) { t.m.gfx.Line(x1, y, x2, y, colour); }
 void VLine(Toolbox& t, int x, int y1, int y2, int colour) { t.m.gfx.Line(x, y1, x, y2, colour); }
 
-// Styles 0-9 (panel editor, demonstration) or 1-14 (icon and pointer editors).
-bool SchemeFor(Variant variant, int16_t style, int16_t& code) {
-  if (variant == Variant::kIconEditor || variant == Variant::kPointerEditor) {
-    static constexpr int16_t kTable[15] = {-1, 19, 25, 31, 37, 43, 49, 8, -1, 42, 25, 31, 27, 43, 49};
-    if (style < 0 || style > 14 || kTable[style] < 0) return false;
-    code = kTable[style];
-    return true;
-  }
-  static constexpr int16_t kTable[10] = {8, 41, 55, 50, 22, 23, 101, 8, 9, 42};
-  if (style < 0 || style > 9) return false;
-  code = (style == 5 && variant == Variant::kDemo) ? 38 : kTable[style];
+bool SchemeFor(const Profile& profile, int16_t style, int16_t& code) {
+  const std::span<const int16_t> rails = profile.rail_schemes;
+  if (style < 0 || size_t(style) >= rails.size() || rails[size_t(style)] < 0) return false;
+  code = rails[size_t(style)];
   return true;
 }
 
@@ -131,7 +124,7 @@ void FILLBOX(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t righ
 
 void SMLPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t code,
               int16_t bottom_right, int16_t top_left) {
-  if (t.variant == Variant::kDemo) PTRSTATE(t, 0);
+  if (t.profile.panels_hide_pointer) PTRSTATE(t, 0);
   FillCode(t, top, left, bottom, right, code);
   if (bottom_right > 15 || top_left > 15) return;
   HLine(t, left, right, top, top_left);
@@ -164,14 +157,13 @@ void SHADPANL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t rig
 
 void BIGPANEL(Toolbox& t, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style,
               int16_t c1, int16_t c2) {
-  if (t.variant == Variant::kDemo) PTRSTATE(t, 0);
+  if (t.profile.panels_hide_pointer) PTRSTATE(t, 0);
   int16_t scheme = 0;
-  if (SchemeFor(t.variant, style, scheme)) t.panels.rail_scheme = scheme;
+  if (SchemeFor(t.profile, style, scheme)) t.panels.rail_scheme = scheme;
 
-  const bool editor_copy = t.variant == Variant::kIconEditor || t.variant == Variant::kPointerEditor;
   if (style <= 17)
-    FASTFILL(t, int16_t(left - 5), int16_t(top - 4), int16_t(right + 5), int16_t(bottom + (editor_copy ? 4 : 5)),
-             style, style);
+    FASTFILL(t, int16_t(left - 5), int16_t(top - 4), int16_t(right + 5),
+             int16_t(bottom + t.profile.bigpanel_fill_below), style, style);
   else
     SMLPANEL(t, int16_t(top - 5), int16_t(left - 6), int16_t(bottom + 5), int16_t(right + 6), style, 0, 0);
 

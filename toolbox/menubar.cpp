@@ -56,26 +56,25 @@ class Tracker {
       : t_(t), bar_(bar), top_(top), left_(left), right_(right) {}
 
   void Show() {
-    if (t_.variant == Variant::kDemo)
+    if (t_.profile.pointer_switch)
       PTRSTATE(t_, 1);
     else
       MOUSEPTR(t_, 2);
   }
   void Hide() {
-    if (t_.variant == Variant::kDemo)
+    if (t_.profile.pointer_switch)
       PTRSTATE(t_, 0);
     else
       MOUSEPTR(t_, 0);
   }
 
-  // The demonstration program's copy polls into variables of its own.
   void Poll() {
-    if (t_.variant == Variant::kDemo)
-      MOUSEPOS(t_, x_, y_, buttons_);
-    else {
+    if (t_.profile.menu_bar_writes_pointer) {
       MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons_);
       x_ = t_.pointer.x;
       y_ = t_.pointer.y;
+    } else {
+      MOUSEPOS(t_, x_, y_, buttons_);
     }
     if (buttons_ != 0 && foreign_ && t_.press.serial == foreign_press_) buttons_ = 0;
   }

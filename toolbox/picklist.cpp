@@ -133,9 +133,8 @@ const std::string kKeyHelp("?");
 class PickList {
  public:
   PickList(Toolbox& t, int16_t top, int16_t left, int16_t style, int16_t list_colour, int16_t highlight_colour)
-      : t_(t), reader_(t), later_(t.variant == Variant::kIconEditor || t.variant == Variant::kPointerEditor),
-        top_(top), left_(left), style_(style), list_colour_(list_colour), highlight_colour_(highlight_colour),
-        bar_(list_colour != highlight_colour) {}
+      : t_(t), reader_(t), top_(top), left_(left), style_(style), list_colour_(list_colour),
+        highlight_colour_(highlight_colour), bar_(list_colour != highlight_colour) {}
 
   void Run(int16_t& bottom, std::string& list, std::string& mode, const std::string& title);
 
@@ -177,7 +176,6 @@ class PickList {
 
   Toolbox& t_;
   ListReader reader_;
-  bool later_;
   int top_, left_, bottom_ = 0, right_ = 0, rows_ = 1, width_ = 0, shown_width_ = 0;
   int style_, list_colour_, highlight_colour_;
   bool bar_;
@@ -200,7 +198,7 @@ void PickList::SaveBackground(const std::string& mode) {
     g.Pcopy(0, 1);
     return;
   }
-  if (later_) {
+  if (t_.profile.pick_list_save_block) {
     if (x1 >= 0 && y1 >= 0 && x2 <= 639 && y2 <= 349 &&
         SAVERECT(t_, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), handle_) == 0) {
       in_block_ = true;
@@ -396,7 +394,7 @@ int PickList::RowAt(int y) const {
 std::string PickList::RowClick(int k) {
   if (k != row_) MoveTo(k);
   Show();
-  if (t_.variant == Variant::kIconEditor) {
+  if (t_.profile.pick_list_shows_icon) {
     const std::string r = reader_.Entry(Position());
     Hide();
     PUTICON(t_, 87, 86, ListReader::Empty(r) ? std::string() : r.substr(0, 8));
@@ -424,7 +422,7 @@ std::string PickList::RowClick(int k) {
 }
 
 void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const std::string& title) {
-  if (!later_) STOPMOD(t_);
+  if (t_.profile.pick_list_stops_music) STOPMOD(t_);
   const std::string given = list;
   std::string name = list;
   if (name.find('.') == std::string::npos) name += ".IDX";
@@ -461,7 +459,7 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
     DrawThumb();
   }
 
-  const bool bail_list = later_ && UCASE(given.substr(0, given.find('.'))) == "QVXLIBMS";
+  const bool bail_list = t_.profile.pick_list_bails && UCASE(given.substr(0, given.find('.'))) == "QVXLIBMS";
   EmptyKeyboard(t_);
   while (result.empty()) {
     int16_t x = 0, y = 0, buttons = 0;
@@ -488,7 +486,8 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
         key = inkey::kEsc;
       } else if (HeldOn(t_, {T - 1, R - 20, T + 15, R + 1})) {
         key = kKeyHelp;
-      } else if (later_ && thumb_y_ >= 0 && HeldOn(t_, {thumb_y_ - 1, R - 20, thumb_y_ + 11, R - 2})) {
+      } else if (t_.profile.pick_list_thumb_drags && thumb_y_ >= 0 &&
+                 HeldOn(t_, {thumb_y_ - 1, R - 20, thumb_y_ + 11, R - 2})) {
         DragThumb();
       }
     }
@@ -496,8 +495,8 @@ void PickList::Run(int16_t& bottom, std::string& list, std::string& mode, const 
     else if (key == inkey::kUp) Up();
     else if (key == kKeyHelp) result = "HELP";
     else if (key == inkey::kEsc) result = "ABORT";
-    else if (later_ && key == inkey::kPageDown) Page(true);
-    else if (later_ && key == inkey::kPageUp) Page(false);
+    else if (t_.profile.pick_list_pages && key == inkey::kPageDown) Page(true);
+    else if (t_.profile.pick_list_pages && key == inkey::kPageUp) Page(false);
     else if (key == inkey::kEnter) {
       const std::string r = reader_.Entry(Position());
       if (!ListReader::Empty(r)) {

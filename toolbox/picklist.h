@@ -28,9 +28,9 @@ namespace qvx {
 // entry's first W characters, "ABORT" (Esc, close box) or "HELP" (help
 // box, "?", a count of 0, a missing or damaged list); `mode` := the
 // entry's last 8 characters when one was chosen. The caller deletes the
-// list file. The icon and pointer editors get their later form (Page Up and
-// Down, a draggable thumb, a save block for the background, and "BAIL!"
-// when the pointer goes above row 32 over a list named QVXLIBMS).
+// list file. The later copy (toolbox/profile.h) adds Page Up and Down, a
+// draggable thumb, a save block for the background, and "BAIL!" when the
+// pointer goes above row 32 over a list named QVXLIBMS.
 void PICKLIST(Toolbox& t, int16_t top, int16_t left, int16_t& bottom, int16_t style, int16_t list_colour,
               int16_t highlight_colour, std::string& list, std::string& mode, const std::string& title);
 

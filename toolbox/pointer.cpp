@@ -12,10 +12,10 @@ namespace qvx {
 
 namespace {
 
-// What the program's switch (the demonstration) or its pointer mode says;
-// mode 1 is the icon editor's own pointer.
+// What the program's switch or its pointer mode says; mode 1 is the icon
+// editor's own pointer.
 bool PointerShown(const Toolbox& t) {
-  if (t.variant == Variant::kDemo) return t.pointer.switch_state == 1;
+  if (t.profile.pointer_switch) return t.pointer.switch_state == 1;
   return t.pointer.mode >= 1 && t.pointer.mode <= 3;
 }
 
@@ -87,16 +87,16 @@ void WAITUP(Toolbox& t, const std::function<void()>& while_held) {
   if (buttons == 0) return;
   // A hand still on the button is still at work: the pointer it moves
   // must not vanish meanwhile, also when `while_held` draws and hides it.
-  const bool demo = t.variant == Variant::kDemo;
-  const int16_t was = demo ? t.pointer.switch_state : t.pointer.mode;
+  const bool switched = t.profile.pointer_switch;
+  const int16_t was = switched ? t.pointer.switch_state : t.pointer.mode;
   const bool hidden = !PointerShown(t);
   do {
     if (while_held) while_held();
-    if (!PointerShown(t)) demo ? PTRSTATE(t, 1) : MOUSEPTR(t, 2);
+    if (!PointerShown(t)) switched ? PTRSTATE(t, 1) : MOUSEPTR(t, 2);
     MOUSEPOS(t, t.pointer.x, t.pointer.y, buttons);
   } while (buttons != 0);
   if (!hidden) return;
-  if (demo) {
+  if (switched) {
     PTRSTATE(t, 0);
     PTRSTATE(t, was);
   } else {
@@ -121,8 +121,8 @@ void PTRSTATE(Toolbox& t, int16_t n) {
 }
 
 void RestorePointerState(Toolbox& t) {
-  const bool shown = t.variant == Variant::kDemo ? t.pointer.switch_state == 1
-                                                 : t.pointer.mode == 2 || t.pointer.mode == 3;
+  const bool shown =
+      t.profile.pointer_switch ? t.pointer.switch_state == 1 : t.pointer.mode == 2 || t.pointer.mode == 3;
   if (!shown) return;
   int16_t ax = 1, bx = 0, cx = 0, dx = 0;
   MOUSCALL(t, ax, bx, cx, dx);
@@ -178,8 +178,7 @@ void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y) {
 }
 
 void MouseSetUp(Toolbox& t) {
-  const bool twice = t.variant == Variant::kPointerEditor || t.variant == Variant::kIconEditor;
-  for (int i = twice ? 2 : 1; i > 0; --i) {
+  for (int i = t.profile.mouse_reset_twice ? 2 : 1; i > 0; --i) {
     int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     MOUSCALL(t, ax, bx, cx, dx);
   }
@@ -205,19 +204,21 @@ bool MouseDriverPresent(const Machine& m) {
   return m.memory.Read8(Linear(seg, off)) != 0xCF;
 }
 
-std::string MouseMissingLine(Variant variant, int line) {
+std::string MouseMissingLine(MouseMessage message, int line) {
   struct Texts {
     const char* line3;
     const char* line15;
     const char* line19;
   };
-  static constexpr Texts kPanelEditor = {"You must have a Mouse or TouchScreen to use the KWZ Environment",
-                                         "attempt to invoke KWZ.", "3E8, or 2E8. (Buss mouse users disregard this)"};
-  static constexpr Texts kDemo = {"You must have a Mouse or TouchScreen to use this Application!!",
-                                  "attempt to invoke Hushwire.", "3E8, or 2E8."};
-  static constexpr Texts kEditors = {"You must have a Mouse or TouchScreen to use Quorvex Hushwire.",
-                                     "attempt to invoke Hushwire.", "3E8, or 2E8."};
-  const Texts& v = variant == Variant::kPanelEditor ? kPanelEditor : variant == Variant::kDemo ? kDemo : kEditors;
+  static constexpr Texts kKwz = {"You must have a Mouse or TouchScreen to use the KWZ Environment",
+                                 "attempt to invoke KWZ.", "3E8, or 2E8. (Buss mouse users disregard this)"};
+  static constexpr Texts kApplication = {"You must have a Mouse or TouchScreen to use this Application!!",
+                                         "attempt to invoke Hushwire.", "3E8, or 2E8."};
+  static constexpr Texts kHushwire = {"You must have a Mouse or TouchScreen to use Quorvex Hushwire.",
+                                      "attempt to invoke Hushwire.", "3E8, or 2E8."};
+  const Texts& v = message == MouseMessage::kKwzEnvironment    ? kKwz
+                   : message == MouseMessage::kThisApplication ? kApplication
+                                                               : kHushwire;
   switch (line) {
     case 1: return "\xC9" + std::string(75, '\xCD') + "\xBB";
     case 4: return "\xC7" + std::string(75, '\xC4') + "\xB6";
@@ -248,14 +249,14 @@ std::string MouseMissingLine(Variant variant, int line) {
 
 void MOUSECHK(Toolbox& t) {
   if (MouseDriverPresent(t.m)) return;
-  if (t.variant == Variant::kPanelEditor || t.variant == Variant::kDemo) {
+  if (t.profile.mouse_message_in_text_mode) {
     t.m.gfx.Screen(0);
     t.m.gfx.Cls();  // SCREEN 0 clears only on a change of mode
   } else {
     t.m.gfx.Cls();
   }
   t.m.gfx.Locate(1, 1);
-  for (int line = 1; line <= 23; ++line) t.m.gfx.Print(MouseMissingLine(t.variant, line));
+  for (int line = 1; line <= 23; ++line) t.m.gfx.Print(MouseMissingLine(t.profile.mouse_message, line));
   t.m.Exit(0);
 }
 

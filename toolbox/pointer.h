@@ -47,7 +47,7 @@ void PTRARROW(std::string& image, int16_t& hot_x, int16_t& hot_y);
 void PTRBUSY(std::string& image, int16_t& hot_x, int16_t& hot_y);
 
 // The mouse set-up after the presence test: driver reset (twice in the
-// icon and pointer editors), then the ranges 0-640 and 0-350, one beyond the screen.
+// later copy), then the ranges 0-640 and 0-350, one beyond the screen.
 void MouseSetUp(Toolbox& t);
 // Fills the pointer shape table at start-up: the busy pointer into slot 2,
 // shown while the start-up goes on, and the arrow into slot 1.
@@ -57,7 +57,7 @@ void FillPointerShapes(Toolbox& t);
 // program's mouse-missing message and ends the program with exit code 0.
 void MOUSECHK(Toolbox& t);
 bool MouseDriverPresent(const Machine& m);
-// The 23 lines of the message in the program's variant.
-std::string MouseMissingLine(Variant variant, int line);
+// The 23 lines of the message in the program's wording.
+std::string MouseMissingLine(MouseMessage message, int line);
 
 }  // namespace qvx

@@ -24,13 +24,9 @@ void GcData(Toolbox& t, uint8_t v) { t.m.Out(0x3CF, v); }
 void SelectSeq(Toolbox& t, uint8_t index) { t.m.Out(0x3C4, index); }
 void SeqData(Toolbox& t, uint8_t v) { t.m.Out(0x3C5, v); }
 
-bool EditorCopy(const Toolbox& t) {
-  return t.variant == Variant::kIconEditor || t.variant == Variant::kPointerEditor;
-}
-
 void WMODE1(Toolbox& t) {
   SelectGc(t, 5);
-  if (EditorCopy(t)) {
+  if (t.profile.write_mode_keeps_bits) {
     const uint8_t mode = t.m.In(0x3CF);
     GcData(t, uint8_t((mode & ~3) | 1));
   } else {
@@ -42,7 +38,7 @@ void WMODE1(Toolbox& t) {
 
 void WMODE0(Toolbox& t) {
   SelectGc(t, 5);
-  if (EditorCopy(t)) {
+  if (t.profile.write_mode_keeps_bits) {
     const uint8_t mode = t.m.In(0x3CF);
     GcData(t, uint8_t(mode & ~3));
   } else {
@@ -101,7 +97,7 @@ void SETPAGE(Toolbox& t, int16_t bytes_per_row, int16_t page_offset) {
 }
 
 void SCROLLWIN(Toolbox& t, int16_t x1, int16_t x2, int16_t y1, int16_t y2, int16_t step) {
-  if (!EditorCopy(t)) {
+  if (t.profile.scrollwin_orders_corners) {
     if (y1 > y2) std::swap(y1, y2);
     if (x1 > x2) std::swap(x1, x2);
   }

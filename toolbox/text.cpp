@@ -10,7 +10,7 @@ namespace {
 
 // Byte r of glyph c from the program's glyph source.
 uint8_t GlyphRow(Toolbox& t, uint8_t c, int r) {
-  if (t.variant == Variant::kPanelEditor) {
+  if (t.profile.rom_font) {
     const Memory& mem = t.m.memory;
     return mem.Read8(Linear(mem.VectorSegment(0x43), uint16_t(mem.VectorOffset(0x43) + 8 * c + r)));
   }

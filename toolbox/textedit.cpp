@@ -28,49 +28,6 @@ bool NumbersOnly(const std::string& s) {
   return true;
 }
 
-// ---------------------------------------------------------------- the field's form per program
-
-struct Form {
-  bool ctrl_y = true;          // Ctrl+Y empties the text
-  bool esc = true;             // Esc leaves; otherwise it is refused
-  bool pointer_exits = false;  // exit codes 7 and 8
-  bool list_check = false;
-  bool idle_sparkle = false;
-  bool right_button = true;    // the right button leaves too
-  bool always_box = false;     // a box even with colour 17
-  bool demo_pointer = false;   // the demonstration's pointer switch
-  bool tune_beep = false;      // "L64O2CC" instead of a beep
-  bool full_stays = false;     // a character into a full field is dropped, the field stays
-  bool large_first_box = false;
-  bool cursor_in_text_colour = false;  // else colour 7
-  bool redraw_with_blue = true;  // the option redraw fills colour 9 first
-  int blink_passes = 50;
-};
-
-Form FormOf(Variant v) {
-  Form f;
-  switch (v) {
-    case Variant::kPanelEditor:
-      f.pointer_exits = f.list_check = f.idle_sparkle = true;
-      break;
-    case Variant::kDemo:
-      f.large_first_box = f.demo_pointer = f.cursor_in_text_colour = true;
-      f.blink_passes = 150;
-      break;
-    case Variant::kIconEditor:
-      f.ctrl_y = f.esc = false;
-      f.tune_beep = f.full_stays = f.always_box = true;
-      f.redraw_with_blue = false;
-      break;
-    case Variant::kPointerEditor:
-      f.ctrl_y = false;
-      f.right_button = false;
-      f.blink_passes = 100;
-      break;
-  }
-  return f;
-}
-
 // ---------------------------------------------------------------- sound
 
 // PLAY "L64O2CC": two sixty-fourth notes of C in octave 2 at tempo 120,
@@ -104,8 +61,7 @@ constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kScanF11 = 133, kScanF12 = 134;
 class Field {
  public:
   Field(Toolbox& t, int16_t y, int16_t x, int16_t w, int16_t field_colour, int16_t text_colour, std::string& text)
-      : t_(t), form_(FormOf(t.variant)), y_(y), x_(x), w_(w), colour_(field_colour), text_colour_(text_colour),
-        text_(text) {}
+      : t_(t), y_(y), x_(x), w_(w), colour_(field_colour), text_colour_(text_colour), text_(text) {}
 
   void Run(const std::string& options, const std::string& valid, int16_t& error, int16_t& esc, int16_t& exit_code,
            int16_t& function_key);
@@ -114,16 +70,16 @@ class Field {
   enum class Leave { kStay, kProcessed, kPlain };
 
   void ShowPointer() {
-    if (form_.demo_pointer) PTRSTATE(t_, 1);
+    if (t_.profile.pointer_switch) PTRSTATE(t_, 1);
     else MOUSEPTR(t_, 2);
   }
   void HidePointer() {
-    if (form_.demo_pointer) PTRSTATE(t_, 0);
+    if (t_.profile.pointer_switch) PTRSTATE(t_, 0);
     else MOUSEPTR(t_, 0);
   }
   void Beep(int times = 1) {
     for (int i = 0; i < times; ++i) {
-      if (form_.tune_beep) PlayTune(t_);
+      if (t_.profile.field_tune_beep) PlayTune(t_);
       else t_.m.Beep();
     }
   }
@@ -131,15 +87,15 @@ class Field {
   int16_t Right() const { return int16_t(x_ + 8 * w_ - 2); }
   void DrawText() { PUTTXT(t_, text_, int16_t(x_ - 9), int16_t(y_ + 1), text_colour_); }
   void SetUp() {
-    if (form_.large_first_box && colour_ != 17) {
+    if (t_.profile.field_large_first_box && colour_ != 17) {
       SMLPANEL(t_, int16_t(y_ - 1), int16_t(x_ - 1), int16_t(y_ + 10), int16_t(x_ + 8 * w_ + 3), colour_, 7, 0);
-    } else if (colour_ != 17 || form_.always_box) {
+    } else if (colour_ != 17 || t_.profile.field_always_box) {
       SMLPANEL(t_, int16_t(y_ + 1), int16_t(x_ - 1), int16_t(y_ + 8), Right(), colour_, colour_, colour_);
     }
     DrawText();
   }
   void RedrawAfterOptions() {
-    if (form_.redraw_with_blue) FILLBOX(t_, int16_t(y_ + 1), int16_t(x_ - 1), int16_t(y_ + 8), Right(), 9);
+    if (t_.profile.field_redraw_with_blue) FILLBOX(t_, int16_t(y_ + 1), int16_t(x_ - 1), int16_t(y_ + 8), Right(), 9);
     if (colour_ != 17) FILLBOX(t_, int16_t(y_ + 1), int16_t(x_ - 1), int16_t(y_ + 8), Right(), colour_);
     DrawText();
   }
@@ -151,7 +107,7 @@ class Field {
     if (cursor_shown_) return;
     cursor_x_ = CursorLeft();
     under_cursor_ = t_.m.gfx.Get(cursor_x_, y_ + 1, cursor_x_ + 2, y_ + 7);
-    t_.m.gfx.Line(cursor_x_, y_ + 1, cursor_x_ + 2, y_ + 7, form_.cursor_in_text_colour ? text_colour_ : 7,
+    t_.m.gfx.Line(cursor_x_, y_ + 1, cursor_x_ + 2, y_ + 7, t_.profile.field_cursor_in_text_colour ? text_colour_ : 7,
                   LineKind::kFilledBox);
     cursor_shown_ = true;
   }
@@ -173,7 +129,6 @@ class Field {
   void Backspace();
 
   Toolbox& t_;
-  Form form_;
   int16_t y_, x_, w_, colour_, text_colour_;
   std::string& text_;
   bool cursor_shown_ = false;
@@ -236,7 +191,7 @@ Field::Leave Field::ActOnKey(const std::string& key, int16_t& esc, int16_t& exit
     else Backspace();
     return Leave::kStay;
   }
-  if (key == inkey::kEsc && form_.esc) {
+  if (key == inkey::kEsc && t_.profile.field_esc_leaves) {
     esc = 1;
     return Leave::kPlain;
   }
@@ -261,7 +216,7 @@ Field::Leave Field::ActOnKey(const std::string& key, int16_t& esc, int16_t& exit
   }
   const bool typable = key.size() == 1 && c >= 32 && c <= 122;
   if (w_ <= 0 || text_.size() >= size_t(w_)) {
-    if (!form_.full_stays) {
+    if (!t_.profile.field_full_stays) {
       exit_code = field_exit::kEnter;
       return Leave::kProcessed;
     }
@@ -290,7 +245,7 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
   while (leave == Leave::kStay) {
     ShowPointer();
     std::string key = t_.m.Inkey();
-    if (form_.ctrl_y && key == inkey::kCtrlY) {
+    if (t_.profile.field_ctrl_y_empties && key == inkey::kCtrlY) {
       EraseCursor();
       text_.clear();
       SetUp();
@@ -299,11 +254,11 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
     const int16_t was_x = t_.pointer.x, was_y = t_.pointer.y;
     int16_t buttons = 0;
     MOUSEPOS(t_, t_.pointer.x, t_.pointer.y, buttons);
-    if (form_.pointer_exits) {
+    if (t_.profile.field_pointer_exits) {
       leave = PointerExit(exit_code);
       if (leave != Leave::kStay) break;
     }
-    if (form_.idle_sparkle) {
+    if (t_.profile.field_idle_sparkle) {
       const bool moved = t_.pointer.x != was_x || t_.pointer.y != was_y;
       IdleTimer(moved || !key.empty() || buttons != 0, key);
     }
@@ -312,17 +267,17 @@ void Field::Run(const std::string& options, const std::string& valid, int16_t& e
       leave = Leave::kProcessed;
       break;
     }
-    if (buttons == 1 || (buttons == 2 && form_.right_button)) {
+    if (buttons == 1 || (buttons == 2 && t_.profile.field_right_button_leaves)) {
       exit_code = field_exit::kMouse;
       leave = Leave::kProcessed;
       break;
     }
-    if (++blink_ >= form_.blink_passes) {
+    if (++blink_ >= t_.profile.field_blink_passes) {
       blink_ = 0;
       Blink();
     }
     if (key.empty()) continue;
-    if (form_.list_check) {
+    if (t_.profile.field_list_check) {
       int16_t ok = 0;
       CHKVALID(valid, key, ok);
       if (!ok && uint8_t(key[0]) > 32) {

@@ -44,7 +44,7 @@ inline bool OptionOn(std::string_view options, int n) {
 // The text occupies rows y+1..y+8 from column x, w cells. `mode` is the
 // callers' field mode and is not read. Outputs (error flag, Esc flag, exit
 // code, function key) are set to 0 on entry. The form of the field follows
-// t.variant.
+// the profile's field_ flags.
 void TEXTEDIT(Toolbox& t, int16_t y, int16_t x, int16_t w, int16_t mode, const std::string& options,
               int16_t field_colour, int16_t& error, int16_t& esc, int16_t& exit_code, int16_t& function_key,
               std::string& text, const std::string& valid);

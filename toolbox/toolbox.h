@@ -1,6 +1,6 @@
 #pragma once
 // The screen toolbox's shared state, one per program run. Routines whose
-// form differs between the programs read the variant chosen at start-up.
+// form differs between the programs read the profile chosen at start-up.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "toolbox/profile.h"
 
 namespace qvx {
 
@@ -16,15 +17,13 @@ struct ModPlayer;
 // A sparkle image (toolbox/sparkle.h): 16 x 21 integers holding a GET block.
 using SparkleImage = std::array<int16_t, 16 * 21>;
 
-enum class Variant { kPanelEditor, kIconEditor, kPointerEditor, kDemo };
-
 struct Toolbox {
-  Toolbox(Machine& machine, Variant program) : m(machine), variant(program) {}
+  Toolbox(Machine& machine, Variant program) : m(machine), profile(program) {}
   Toolbox(const Toolbox&) = delete;
   Toolbox& operator=(const Toolbox&) = delete;
 
   Machine& m;
-  Variant variant;
+  const Profile profile;
 
   // BIGPANEL: the title rail colour code of the last style that chose one.
   struct Panels {

@@ -23,6 +23,9 @@ struct HeadlessOptions {
   uint32_t idle_polls = 2000;   // 0: never end on idle
   std::string shot_directory;   // relative `shot` names resolve here; empty: the current directory
   uint32_t after_script_ms = 30000;  // 0: no bound
+  // A start of one of the suite's own programs is reported even where its
+  // executable is not built next to this one (the run only reports it).
+  bool assume_suite_installed = true;
 };
 
 class HeadlessHost : public Host {
@@ -39,7 +42,7 @@ class HeadlessHost : public Host {
   // `wait`) waits for the next one; a `shot` after a `sleep` is taken here.
   void Frame(Machine& machine, uint32_t us) override { Pass(machine, us); }
   void TextOut(std::string_view text) override { text_.append(text); }
-  bool IsHeadless() const override { return true; }
+  bool AssumesSuiteInstalled() const override { return options_.assume_suite_installed; }
 
   uint64_t Polls() const { return polls_; }
   size_t StepsApplied() const { return next_; }

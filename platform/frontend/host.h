@@ -33,7 +33,9 @@ class Host {
   // Text a program printed in text mode, also written to standard output.
   virtual void TextOut(std::string_view text) {}
 
-  virtual bool IsHeadless() const = 0;
+  // Whether the suite's own programs count as installed, built or not: a
+  // front end that only reports a start (headless) needs no executable.
+  virtual bool AssumesSuiteInstalled() const { return false; }
 };
 
 }  // namespace qvx

@@ -2,22 +2,9 @@
 // Running a program of the suite: each executable's main, and the tests'
 // in-process runs. Leaving a program (ProgramExit) ends up here.
 //
-// The executables read these environment variables (besides the Machine's
-// own, see MachineConfig::FromEnvironment):
-//
-//   QVX_FRONTEND=headless   no window: virtual time, input from QVX_SCRIPT
-//                           (default: window; "window" names it too)
-//   QVX_SCRIPT=FILE         headless input script (see script.h)
-//   QVX_SHOT=FILE.png       headless: screenshot when the program ends or
-//                           the script runs out
-//   QVX_IDLE_POLLS=N        headless: polls without drawing, after the
-//                           script, that end the run (2000; 0 never)
-//   QVX_AFTER_SCRIPT_MS=N   headless: machine time after the script that
-//                           ends the run even while the program keeps
-//                           drawing (30000; 0 never)
-//   QVX_SCALE=N             window: initial size N x 640x480 (2)
-//   QVX_WINDOW_GEOMETRY     window: "X,Y,W,H[,full]", set for the program
-//                           this one starts, so its window opens in place
+// The environment settings the executables read (QVX_FRONTEND, QVX_SCRIPT,
+// QVX_SHOT, ...; the Machine's own in MachineConfig::FromEnvironment) are
+// one table in the README at the top of the tree.
 //
 // Headless, the last line on standard output is `exit N`, `start NAME` or
 // `exit script`; what the program left on the text screen comes before it.
@@ -64,7 +51,7 @@ int RunProgram(const char* program_name, ProgramEntry entry, WindowRunner window
 int RunWindow(const char* program_name, ProgramEntry entry, MachineConfig config);
 #endif
 
-// Each executable's main: `return qvx::ProgramMain("glyforge", EDITMAIN);`.
+// Each executable's main: `return qvx::ProgramMain("GLYFORGE", qvx::EDITMAIN);`.
 // Reads the environment, chooses the front end, runs the program and turns
 // its ProgramExit into the process exit code, the exec or the last line.
 // (Internal linkage: whether the window is built in is known where main is.)

@@ -6,55 +6,19 @@
 #include <cstdlib>
 
 #include "platform/clock/clock.h"
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
+#include "platform/sound/frame_loops.h"
 
 namespace qvx {
 
 namespace {
 
-constexpr float kOutputGain = 0.9f * 32767.0f;
-constexpr uint32_t kBeepHz = 800;        // BASIC's BEEP: 800 Hz for a quarter second
+using frame_loops::kLevelSlack;
+using frame_loops::fast::AtMostOne;
+using frame_loops::fast::LevelsToPcm;
+using frame_loops::fast::PeriodLevels;
+
+constexpr uint32_t kBeepHz = 800;  // BASIC's BEEP: 800 Hz for a quarter second
 constexpr float kBeepLevel = 0.25f;
-
-// The frame loops' float steps as min/max instructions rather than
-// branches. For every number (no NaN arises here) they give what std::min
-// and std::clamp give: minss is "a < b ? a : b", maxss "a > b ? a : b".
-inline float AtMostOne(float v) {
-#if defined(__SSE2__)
-  return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(v), _mm_set_ss(1.0f)));
-#else
-  return v < 1.0f ? v : 1.0f;
-#endif
-}
-
-// Clamped to -1 .. +1, scaled, rounded half away from zero.
-inline int16_t ToPcm(float level) {
-  level = level > -1.0f ? level : -1.0f;
-  const float v = (level < 1.0f ? level : 1.0f) * kOutputGain;
-  return int16_t(v + std::copysign(0.5f, v));
-}
-
-// ToPcm of a whole run of levels.
-void LevelsToPcm(const float* levels, int16_t* out, size_t n) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128 low = _mm_set1_ps(-1.0f), high = _mm_set1_ps(1.0f), gain = _mm_set1_ps(kOutputGain);
-  const __m128 sign = _mm_set1_ps(-0.0f), half = _mm_set1_ps(0.5f);
-  auto eight = [&](const float* at) {
-    __m128i k[2];
-    for (int h = 0; h < 2; ++h) {
-      const __m128 v = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(at + 4 * h), low), high), gain);
-      k[h] = _mm_cvttps_epi32(_mm_add_ps(v, _mm_or_ps(_mm_and_ps(v, sign), half)));
-    }
-    return _mm_packs_epi32(k[0], k[1]);  // within +-29,491: no value saturates
-  };
-  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), eight(levels + i));
-#endif
-  for (; i < n; ++i) out[i] = ToPcm(levels[i]);
-}
 
 // The frames of a sample period: a frame is kHz timer clocks x rate, a
 // period of `clocks` lasts clocks x rate of them. Worked out when the
@@ -65,52 +29,17 @@ struct PeriodShape {
   uint64_t whole = 0;    // a period holds this many frames or one more
   uint64_t rest = 0;     // length - whole x kHz
   float inverse = 0.0f;  // 1 / length
-  float dphase = 0.0f;   // a frame's share of the period
-#if defined(__SSE2__)
-  // dphase added to the lanes from 1, 2 and 3 on, and to all four.
-  __m128 from1{}, from2{}, from3{}, all{};
-#endif
+  // kHz / length, a frame's share of the period.
+  frame_loops::PhaseStep step;
   void Set(uint32_t period_clocks, uint64_t rate) {
     clocks = period_clocks;
     length = uint64_t(period_clocks) * rate;
     whole = length / Pit::kHz;
     rest = length - whole * Pit::kHz;
     inverse = 1.0f / float(double(period_clocks) * double(rate));
-    dphase = float(Pit::kHz) * inverse;
-#if defined(__SSE2__)
-    from1 = _mm_setr_ps(0.0f, dphase, dphase, dphase);
-    from2 = _mm_setr_ps(0.0f, 0.0f, dphase, dphase);
-    from3 = _mm_setr_ps(0.0f, 0.0f, 0.0f, dphase);
-    all = _mm_set1_ps(dphase);
-#endif
+    step.Set(float(Pit::kHz) * inverse);
   }
 };
-
-// The levels of `count` frames of a period, `phase` the first one's and each
-// next one dphase further: level = a + d x min(phase, 1). The phases are
-// the same sums as adding dphase frame by frame (x + 0 is x), four frames
-// at a time; up to three levels past `count` are written too, so `dst`
-// needs that much room beyond.
-constexpr size_t kLevelSlack = 3;
-inline void PeriodLevels(float* dst, size_t count, float a, float d, float phase, const PeriodShape& shape) {
-#if defined(__SSE2__)
-  const __m128 va = _mm_set1_ps(a), vd = _mm_set1_ps(d), one = _mm_set1_ps(1.0f);
-  __m128 ph = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_set1_ps(phase), shape.from1), shape.from2), shape.from3);
-  for (size_t f = 0;;) {
-    _mm_storeu_ps(dst + f, _mm_add_ps(va, _mm_mul_ps(vd, _mm_min_ps(ph, one))));
-    f += 4;
-    if (f >= count) break;
-    // The next four go on from the last one.
-    ph = _mm_add_ps(_mm_shuffle_ps(ph, ph, 0xFF), shape.all);
-    ph = _mm_add_ps(_mm_add_ps(_mm_add_ps(ph, shape.from1), shape.from2), shape.from3);
-  }
-#else
-  for (size_t f = 0; f < count; ++f) {
-    dst[f] = a + d * AtMostOne(phase);
-    phase += shape.dphase;
-  }
-#endif
-}
 
 bool InSoundBlasterRange(uint16_t port) { return port >= 0x210 && port <= 0x26F; }
 
@@ -176,24 +105,15 @@ uint8_t Sound::InOther(uint16_t port) {
   uint8_t value = 0xFF;  // an undecoded port reads the floating bus
   if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
     value = sb_.In(uint16_t(port - config_.sound_blaster_port));
-    if (log_ports_) Log(port, value, false);
-    return value;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    return clock_ ? clock_->PitIn(port) : 0xFF;
   } else if (port == 0x61) {
     // Bit 5 shows timer 2's output, as on the AT.
-    value = uint8_t((speaker_.Port61() & 0x0F) |
-                    ((clock_ && clock_->pit().Output(2, clock_->NowUs())) ? 0x20 : 0));
-    return value;
-  } else if (InSoundBlasterRange(port)) {
-    uint16_t base = config_.sound_blaster_port;
-    if (config_.sound_blaster && port >= base && port < base + 0x10) value = sb_.In(uint16_t(port - base));
+    return uint8_t((speaker_.Port61() & 0x0F) | ((clock_ && clock_->pit().Output(2, clock_->NowUs())) ? 0x20 : 0));
   } else if (PrinterDacs::Decodes(port)) {
     value = lpt_.In(port);
-  } else {
+  } else if (!InSoundBlasterRange(port)) {
     return value;
   }
+  // The card's range is logged also where no card answers.
   Log(port, value, false);
   return value;
 }
@@ -201,28 +121,17 @@ uint8_t Sound::InOther(uint16_t port) {
 void Sound::OutOther(uint16_t port, uint8_t value) {
   if (config_.sound_blaster && uint16_t(port - config_.sound_blaster_port) < 0x10) {
     sb_.Out(uint16_t(port - config_.sound_blaster_port), value);
-    if (log_ports_) Log(port, value, true);
-    return;
-  }
-  if (port >= 0x40 && port <= 0x43) {
-    if (clock_) clock_->PitOut(port, value);
-    return;
-  }
-  if (port == 0x61) {
+  } else if (port == 0x61) {
     speaker_.SetPort61(value);
     if (speaker_.On()) speaker_settled_ = false;
     return;
-  }
-  if (InSoundBlasterRange(port)) {
-    uint16_t base = config_.sound_blaster_port;
-    if (config_.sound_blaster && port >= base && port < base + 0x10) sb_.Out(uint16_t(port - base), value);
   } else if (PrinterDacs::Decodes(port)) {
     lpt_.Out(port, value);
     if (int dac = PrinterDacs::DataIndex(port); dac >= 0 && !log_ports_) {
       dac_port_ = port;
       dac_index_ = size_t(dac);
     }
-  } else {
+  } else if (!InSoundBlasterRange(port)) {
     return;  // the interrupt controller's acknowledge (20h) and the like
   }
   Log(port, value, true);
@@ -279,7 +188,7 @@ void Sound::RenderLocked(std::span<int16_t> out) {
   // The period's frames from `offset` on; false when the chunk ends first.
   auto period_frames = [&](uint64_t frames) {
     const float a = prev, d = cur - prev;
-    const float dphase = shape.dphase;
+    const float dphase = shape.step.dphase;
     float phase = float(int64_t(offset)) * shape.inverse;
     const size_t n = size_t(std::min<uint64_t>(frames, uint64_t(end - dst)));
     if (beep_left > 0) {
@@ -295,7 +204,7 @@ void Sound::RenderLocked(std::span<int16_t> out) {
     } else if (n) {
       // What it writes past this period's frames the next period writes
       // again, or it lies past the chunk.
-      PeriodLevels(dst, n, a, d, phase, shape);
+      PeriodLevels(dst, n, a, d, phase, shape.step);
     }
     dst += n;
     if (n < frames) {
@@ -337,7 +246,7 @@ void Sound::RenderLocked(std::span<int16_t> out) {
           if (i >= fit && frames > uint64_t(end - dst)) break;
           prev = cur;
           cur = run.levels_[i];
-          if (frames) PeriodLevels(dst, size_t(frames), prev, cur - prev, float(int64_t(offset)) * inverse, shape);
+          if (frames) PeriodLevels(dst, size_t(frames), prev, cur - prev, float(int64_t(offset)) * inverse, shape.step);
           dst += frames;
           offset = offset < rest ? offset + Pit::kHz - rest : offset - rest;
         }

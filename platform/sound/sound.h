@@ -99,10 +99,10 @@ class Sound {
   void Beep();
   int BeepCount() const { return beeps_.load(); }
 
-  // Ports 61h, 210h-26Fh, 278h-27Ah, 378h-37Ah, 3BCh-3BEh (and 40h-43h,
-  // handed on to the timer, for a machine that routes them here).
-  // The card's own ports take the inline path: a direct-mode program reads
-  // and writes them several times a sample.
+  // Ports 61h, 210h-26Fh, 278h-27Ah, 378h-37Ah, 3BCh-3BEh (the Machine
+  // routes the timer's 40h-43h to the clock). The card's own ports take the
+  // inline path: a direct-mode program reads and writes them several times
+  // a sample.
   uint8_t In(uint16_t port) {
     if (port == sb_write_port_) [[likely]]
       return sb_.WriteStatus();

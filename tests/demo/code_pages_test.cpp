@@ -39,11 +39,12 @@ TEST(ColourCellAt, FindsTheCellUnderThePointer) {
 int CellTop(const test::PixelAt& shot, int c, int r) { return int(shot(190 + 25 * c, 87 + 15 * r)); }
 
 TEST_F(CodePages, ColourPageHighlightsTheCellUnderThePointerUntilALeftClick) {
-  const RunResult& r =
-      Run(Choose(kGraphics, 1) + "move 181 87\nwait 5\nshot tarstour_colours.png\nmove 579 200\nwait 5\nshot tarstour_colours_off.png\n"
-          "move 190 90\nwait 5\nmove 260 110\nwait 5\nshot tarstour_colours_moved.png\n"
-          "down R\nwait 5\nup R\nwait 5\ndown R\ndown L\nwait 5\nup L\nup R\nwait 5\nshot tarstour_colours_clicks.png\n" +
-          Click(400, 200) + kAway);
+  const RunResult& r = Run(
+      Choose(kGraphics, 1) +
+      "move 181 87\nwait 5\nshot tarstour_colours.png\nmove 579 200\nwait 5\nshot tarstour_colours_off.png\n"
+      "move 190 90\nwait 5\nmove 260 110\nwait 5\nshot tarstour_colours_moved.png\n"
+      "down R\nwait 5\nup R\nwait 5\ndown R\ndown L\nwait 5\nup L\nup R\nwait 5\nshot tarstour_colours_clicks.png\n" +
+      Click(At(400, 200), 10) + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
   const test::PixelAt a = Shot("tarstour_colours.png"), b = Shot("tarstour_colours_off.png"), c = Shot("tarstour_colours_moved.png"), d = Shot("tarstour_colours_clicks.png");
   EXPECT_EQ(CellTop(a, 0, 0), 0) << "(181, 87) highlights cell (0, 0)";
@@ -66,8 +67,9 @@ TEST_F(CodePages, ColourPageEndsOnEsc) {
 
 TEST_F(CodePages, MenuBarPageEndsOnlyThroughItsExitItem) {
   // The sample bar's titles: MenuBar (53-125), Test1 (125-181), Test2, Test3.
-  const RunResult& r = Run(Choose(kGraphics, 5) + kAway + "shot tarstour_menubar.png\nkey ESC\nwait 5\ntype x\nwait 5\n" +
-                           Click(300, 250) + Choose(150, 2) + kAway + "shot tarstour_menubar_still.png\n" + Choose(80, 7) + kAway);
+  const RunResult& r = Run(Choose(kGraphics, 5) + kAway +
+                           "shot tarstour_menubar.png\nkey ESC\nwait 5\ntype x\nwait 5\n" + Click(At(300, 250), 10) +
+                           Choose(150, 2) + kAway + "shot tarstour_menubar_still.png\n" + Choose(80, 7) + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
   const test::PixelAt bar = Shot("tarstour_menubar.png"), still = Shot("tarstour_menubar_still.png");
   EXPECT_NE(test::FirstDifference(bar, test::Page(run_.machine->video), {50, 146, 340, 159}), "")

@@ -17,6 +17,11 @@ namespace qvx::demo_rig {
 
 namespace fs = std::filesystem;
 
+using test::At;
+using test::Click;
+using test::Drag;
+using test::Press;
+
 // The main menu's titles on the bar (row 152) and the row of item i.
 constexpr int kAbout = 80, kMultiMedia = 157, kGraphics = 245, kInput = 313;
 inline int ItemRow(int item) { return 159 + 10 * item; }
@@ -24,15 +29,10 @@ inline int ItemRow(int item) { return 159 + 10 * item; }
 // Picks item `item` of the menu at `title_x`: pressed on the title, held
 // past the menu's settle time, released over the item.
 inline std::string Choose(int title_x, int item) {
-  const std::string x = std::to_string(title_x);
-  return "move " + x + " 152\nwait 3\ndown L\nwait 300\nmove " + x + " " + std::to_string(ItemRow(item)) +
-         "\nwait 3\nup L\nwait 20\n";
+  return Drag(At(title_x, 152), At(title_x, ItemRow(item)), {.settle = 3, .hold = 300, .travel = 3, .after = 20});
 }
-inline std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n"; }
 // A press held long enough for a text field to see it and the page after it.
-inline std::string Press(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\ndown L\nwait 12\nup L\nwait 10\n";
-}
+inline constexpr test::PressPace kPagePress{.hold = 12, .after = 10};
 // Shots STEM<first>.png to STEM<last>.png, one a frame of an effect: a
 // sleep shorter than a frame, and longer than a poll, ends at the next frame.
 inline std::string ShotName(const std::string& stem, int i) { return stem + std::to_string(i) + ".png"; }
@@ -44,7 +44,7 @@ inline std::string FrameShots(const std::string& stem, int first, int last) {
 // Out of the way of every page's zones and of the bar.
 inline const std::string kAway = "move 630 345\nwait 5\n";
 // The main window's close box: the program ends.
-inline const std::string kQuit = Click(60, 140);
+inline const std::string kQuit = Click(At(60, 140), 10);
 
 // The clock's box, which moves on with the time.
 constexpr int kClockLeft = 445, kClockTop = 148, kClockRight = 533, kClockBottom = 157;

@@ -9,7 +9,6 @@
 namespace qvx {
 namespace {
 
-using test::Stroke;
 using namespace demo_rig;
 
 class TarstourPress : public DemoRun {};
@@ -20,10 +19,10 @@ TEST_F(TarstourPress, APressDraggedIntoAZoneLeavesNothingAndStartsNothing) {
     std::string script;
     int page_x, page_y;  // a light grey point of the page that must still show; 0: the main screen
   } cases[] = {
-      {"a page's close zone", Choose(kAbout, 1) + kAway + Stroke("300 250", "160 316"), 152, 316},
-      {"the icon editor's start zone", Choose(kGraphics, 8) + kAway + Stroke("300 200", "300 257"), 398, 257},
-      {"the pointer editor's start zone", Choose(kGraphics, 9) + kAway + Stroke("200 250", "100 300"), 325, 300},
-      {"the main window's close box", Stroke("300 250", "60 140"), 0, 0},
+      {"a page's close zone", Choose(kAbout, 1) + kAway + Drag("300 250", "160 316"), 152, 316},
+      {"the icon editor's start zone", Choose(kGraphics, 8) + kAway + Drag("300 200", "300 257"), 398, 257},
+      {"the pointer editor's start zone", Choose(kGraphics, 9) + kAway + Drag("200 250", "100 300"), 325, 300},
+      {"the main window's close box", Drag("300 250", "60 140"), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -119,11 +119,11 @@ TEST_F(Tarstour, CloseBoxTakesTheLeftButtonAloneInsideItsBounds) {
     std::string press;
     bool ends;
   } cases[] = {
-      {"top left corner (50, 129)", Click(50, 129), true},
-      {"(68, 146)", Click(68, 146), true},
-      {"left of it (49, 140)", Click(49, 140), false},
-      {"right of it (69, 140)", Click(69, 140), false},
-      {"above it (60, 128)", Click(60, 128), false},
+      {"top left corner (50, 129)", Click(At(50, 129), 10), true},
+      {"(68, 146)", Click(At(68, 146), 10), true},
+      {"left of it (49, 140)", Click(At(49, 140), 10), false},
+      {"right of it (69, 140)", Click(At(69, 140), 10), false},
+      {"above it (60, 128)", Click(At(60, 128), 10), false},
       {"right button", "move 60 140\nwait 2\ndown R\nwait 5\nup R\nwait 5\n", false},
       {"both buttons", "move 60 140\nwait 2\ndown R\ndown L\nwait 5\nup L\nup R\nwait 5\n", false},
   };
@@ -162,7 +162,8 @@ TEST_F(Tarstour, EveryPageOpensAndItsZonesReturnToTheMainScreen) {
       const int x = zone == 1 ? p.z1x : p.z2x, y = zone == 1 ? p.z1y : p.z2y;
       // A press held long enough for the field page, whose fields take the first one.
       const std::string shot = std::string("tarstour_") + p.keyword + ".png";
-      const RunResult& r = Run(Choose(p.title_x, p.item) + kAway + "shot " + shot + "\n" + Press(x, y) + kAway + kQuit);
+      const RunResult& r =
+          Run(Choose(p.title_x, p.item) + kAway + "shot " + shot + "\n" + Press(At(x, y), kPagePress) + kAway + kQuit);
       EXPECT_EQ(LastLine(r.exit), "exit 0") << "the main screen's close box ends the run";
       // The target under zone 2 is a light grey face or panel.
       EXPECT_EQ(Shot(shot)(p.bound_x + 3, p.bound_y), 7) << "the page is drawn";
@@ -175,17 +176,19 @@ TEST_F(Tarstour, EveryPageOpensAndItsZonesReturnToTheMainScreen) {
 TEST_F(Tarstour, AClickOnAZonesBoundOrOutsideItStaysOnThePage) {
   for (const PageCase& p : kPages) {
     SCOPED_TRACE(p.keyword);
-    const RunResult& r = Run(Choose(p.title_x, p.item) + kAway + Press(p.bound_x, p.bound_y) +
-                             Press(p.bound_x - 30 < 5 ? 600 : p.bound_x - 30, 340) + kAway + "shot tarstour_bound.png\n");
+    const RunResult& r = Run(Choose(p.title_x, p.item) + kAway + Press(At(p.bound_x, p.bound_y), kPagePress) +
+                             Press(At(p.bound_x - 30 < 5 ? 600 : p.bound_x - 30, 340), kPagePress) + kAway +
+                             "shot tarstour_bound.png\n");
     EXPECT_EQ(LastLine(r.exit), "exit script");
     EXPECT_EQ(Shot("tarstour_bound.png")(p.bound_x + 3, p.bound_y), 7) << "still on the page";
   }
 }
 
 TEST_F(Tarstour, PicturePagesChainAndOnlyTheThirdRestores) {
-  const RunResult& r = Run(Choose(kMultiMedia, 1) + kAway + "shot tarstour_pcxslib1.png\n" + Click(360, 326) + kAway +
-                           "shot tarstour_pcxslib2.png\n" + Click(60, 65) + kAway + "shot tarstour_pcxslib3.png\nsleep 300\n" +
-                           Click(300, 280) + kAway + "shot tarstour_back.png\n" + "sleep 300\n");
+  const RunResult& r =
+      Run(Choose(kMultiMedia, 1) + kAway + "shot tarstour_pcxslib1.png\n" + Click(At(360, 326), 10) + kAway +
+          "shot tarstour_pcxslib2.png\n" + Click(At(60, 65), 10) + kAway + "shot tarstour_pcxslib3.png\nsleep 300\n" +
+          Click(At(300, 280), 10) + kAway + "shot tarstour_back.png\n" + "sleep 300\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
   const test::PixelAt p1 = Shot("tarstour_pcxslib1.png"), p2 = Shot("tarstour_pcxslib2.png"), p3 = Shot("tarstour_pcxslib3.png");
   EXPECT_EQ(p1(361, 326), 7) << "the first page's button";
@@ -199,7 +202,7 @@ TEST_F(Tarstour, PicturePagesChainAndOnlyTheThirdRestores) {
 }
 
 TEST_F(Tarstour, ThirdPicturePagePlaysItsOwnTune) {
-  Run(Choose(kMultiMedia, 1) + Click(360, 326) + Click(60, 65) + "sleep 300\n");
+  Run(Choose(kMultiMedia, 1) + Click(At(360, 326), 10) + Click(At(60, 65), 10) + "sleep 300\n");
   EXPECT_EQ(MODPLAYQ(tour_->t), -1);
   EXPECT_EQ(MODTITLE(tour_->t).substr(0, 7), "Tarsjig");
 }
@@ -216,12 +219,12 @@ TEST_F(Tarstour, StartZonesStartTheEditors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
-    const RunResult& r = Run(Choose(kGraphics, c.item) + Click(c.x, c.y) + kAway);
+    const RunResult& r = Run(Choose(kGraphics, c.item) + Click(At(c.x, c.y), 10) + kAway);
     EXPECT_EQ(LastLine(r.exit), c.start);
     EXPECT_EQ(MODPLAYQ(tour_->t), 0) << "no music when the editor starts";
   }
   // The box page has no start zone there.
-  const RunResult& r = Run(Choose(kGraphics, 4) + Click(100, 300) + kAway);
+  const RunResult& r = Run(Choose(kGraphics, 4) + Click(At(100, 300), 10) + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
 }
 
@@ -237,7 +240,7 @@ TEST_F(Tarstour, TheCapturedSoundShowsWhereTheMusicStops) {
     SCOPED_TRACE(c.item);
     MachineConfig config;
     config.sound.wav_path = dir_.Path("tour.wav");
-    Run("sleep 500\n" + Choose(kGraphics, c.item) + "sleep 1000\n" + Click(c.x, c.y), config);
+    Run("sleep 500\n" + Choose(kGraphics, c.item) + "sleep 1000\n" + Click(At(c.x, c.y), 10), config);
     EXPECT_EQ(MODPLAYQ(tour_->t), 0);
     tour_.reset();
     run_.machine.reset();  // finishes the capture
@@ -263,7 +266,7 @@ TEST_F(Tarstour, TheCapturedSoundShowsWhereTheMusicStops) {
 
 TEST_F(Tarstour, LeavingAPageWaitsForTheButtonSoTheMainCloseBoxUnderItDoesNotEndTheProgram) {
   // The mouse page's close box (42-64, 123-139) lies over the main window's (50-68, 129-148).
-  const RunResult& r = Run(Choose(kInput, 2) + Press(55, 132) + kAway);
+  const RunResult& r = Run(Choose(kInput, 2) + Press(At(55, 132), kPagePress) + kAway);
   EXPECT_EQ(LastLine(r.exit), "exit script");
   EXPECT_EQ(MainScreenDifference(), "");
 }
@@ -283,8 +286,10 @@ TEST_F(Tarstour, WhileThePressThatLeftAPageIsHeldThePointerShowsAndTheClockGoesO
 TEST_F(Tarstour, APressThatChoosesAnItemDoesNotActOnThePage) {
   // A quick click opens the About menu; the next press on its item chooses
   // it, and the page comes up under a held button.
-  const RunResult& r = Run("move 80 152\nwait 3\n" + Click(80, 152) + "sleep 300\nmove 80 169\nwait 3\ndown L\nwait 40\n"
-                           "move 151 60\nwait 40\nup L\nwait 10\n" + kAway + "shot tarstour_held.png\n");
+  const RunResult& r = Run("move 80 152\nwait 3\n" + Click(At(80, 152), 10) +
+                           "sleep 300\nmove 80 169\nwait 3\ndown L\nwait 40\n"
+                           "move 151 60\nwait 40\nup L\nwait 10\n" +
+                           kAway + "shot tarstour_held.png\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
   EXPECT_EQ(Shot("tarstour_held.png")(152, 316), 7) << "the About page stays";
 }
@@ -318,8 +323,8 @@ TEST_F(Tarstour, FieldPageMovesBetweenItsFieldsAndChecksThem) {
 }
 
 TEST_F(Tarstour, FieldPageStartsEmptyEachTime) {
-  const RunResult& r = Run(Choose(kInput, 1) + kAway + "type hello\nwait 14\n" + Press(137, 111) + kAway +
-                           Choose(kInput, 1) + kAway + "shot tarstour_fieldlib_again.png\n");
+  const RunResult& r = Run(Choose(kInput, 1) + kAway + "type hello\nwait 14\n" + Press(At(137, 111), kPagePress) +
+                           kAway + Choose(kInput, 1) + kAway + "shot tarstour_fieldlib_again.png\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
   for (const std::string& text : tour_->field_texts) EXPECT_EQ(text, "");
   // Field 1's box is empty again: its first cell is the field colour.
@@ -327,8 +332,8 @@ TEST_F(Tarstour, FieldPageStartsEmptyEachTime) {
 }
 
 TEST_F(Tarstour, AClickOutsideTheZonesPutsTheCursorBackIntoTheFirstField) {
-  const RunResult& r = Run(Choose(kInput, 1) + kAway + "key TAB\nwait 6\nkey TAB\nwait 6\n" + Press(400, 200) +
-                           "type x\nwait 6\nkey ENTER\nwait 6\n");
+  const RunResult& r = Run(Choose(kInput, 1) + kAway + "key TAB\nwait 6\nkey TAB\nwait 6\n" +
+                           Press(At(400, 200), kPagePress) + "type x\nwait 6\nkey ENTER\nwait 6\n");
   EXPECT_EQ(LastLine(r.exit), "exit script");
   EXPECT_EQ(tour_->field_texts[0], "x");
   EXPECT_EQ(tour_->field_texts[2], "");

@@ -37,11 +37,11 @@ class IconFiles : public PixsmithRun {
 };
 
 // Something of every colour, drawn with four tools.
-const std::string kDrawing = Click(ToolButton(kSolidBox)) + Drag(Cell(3, 3), Cell(46, 36)) + Click(Swatch(14)) +
-                             Click(ToolButton(kLine)) + Drag(Cell(0, 0), Cell(49, 39)) + Click(Swatch(1)) +
-                             Click(ToolButton(kCircle)) + Drag(Cell(25, 20), Cell(33, 20)) + Click(Swatch(15)) +
-                             Click(ToolButton(kPencil)) + Click(Cell(49, 0)) + Click(Swatch(0)) + Click(Cell(0, 39)) +
-                             "move 300 320\nwait 3\n";
+const std::string kDrawing =
+    Click(ToolButton(kSolidBox)) + Drag(Cell(3, 3), Cell(46, 36), kToolDrag) + Click(Swatch(14)) +
+    Click(ToolButton(kLine)) + Drag(Cell(0, 0), Cell(49, 39), kToolDrag) + Click(Swatch(1)) +
+    Click(ToolButton(kCircle)) + Drag(Cell(25, 20), Cell(33, 20), kToolDrag) + Click(Swatch(15)) +
+    Click(ToolButton(kPencil)) + Click(Cell(49, 0)) + Click(Swatch(0)) + Click(Cell(0, 39)) + "move 300 320\nwait 3\n";
 
 TEST_F(IconFiles, ASavedIconLoadsBackAsItselfAndTheFileHasTheLayout) {
   Run("wait 3\n" + kDrawing + SaveAs("ROUND") + Click(kNewButton) + Click(kLoadButton) + "wait 10\n" +
@@ -107,12 +107,12 @@ TEST_F(IconFiles, TheNameDialogsOfferTheLastName) {
   // After a load from the list the Save dialog offers that name; Cancel
   // keeps every file as it was.
   Run("wait 3\n" + Click(kLoadButton) + "wait 10\n" + PickRow(2) + "key ENTER\nwait 10\n" + Click(kSaveButton) +
-      "wait 10\n" + Press(kDialogCancel));
+      "wait 10\n" + Press(kDialogCancel, kDialogPress));
   EXPECT_EQ(editor().icon_name, "KWZICON2.ico");
   // After a delete: ICONNAME.ico.
   Write("GONE.ICO", Read("KWZICON1.ICO"));
   Run("wait 3\n" + Click(kDelButton) + "wait 10\n" + PickRow(1) + "key ENTER\nwait 10\nshot delete.png\n" +
-      Press(kDialogAction) + Click(kSaveButton) + "wait 10\n");
+      Press(kDialogAction, kDialogPress) + Click(kSaveButton) + "wait 10\n");
   EXPECT_FALSE(Exists("GONE.ICO"));
   EXPECT_EQ(editor().icon_name, "ICONNAME.ico");
   EXPECT_TRUE(Exists("KWZICON1.ICO"));
@@ -122,7 +122,7 @@ TEST_F(IconFiles, DeleteAsksEveryTimeAndOnlyItsButtonDeletes) {
   Write("GONE.ICO", Read("KWZICON1.ICO"));
   for (const std::string& way : {kDialogCancel, kDialogClose, kDialogRail}) {
     SCOPED_TRACE(way);
-    Run("wait 3\n" + Click(kDelButton) + "wait 10\n" + PickRow(1) + "key ENTER\nwait 10\n" + Press(way) +
+    Run("wait 3\n" + Click(kDelButton) + "wait 10\n" + PickRow(1) + "key ENTER\nwait 10\n" + Press(way, kDialogPress) +
         "move 300 320\nwait 5\n");
     EXPECT_TRUE(Exists("GONE.ICO"));
     EXPECT_EQ(Beeps(), 0);
@@ -130,7 +130,7 @@ TEST_F(IconFiles, DeleteAsksEveryTimeAndOnlyItsButtonDeletes) {
   // A wildcard typed in the dialog deletes nothing and beeps.
   const std::vector<std::string> before = dir_.Names();  // the marker included
   Run("wait 3\n" + Click(kDelButton) + "wait 10\n" + PickRow(1) + "key ENTER\nwait 10\n" + Retype("*") +
-      Press(kDialogAction) + "wait 5\n");
+      Press(kDialogAction, kDialogPress) + "wait 5\n");
   EXPECT_EQ(dir_.Names(), before);
   EXPECT_EQ(Beeps(), 1);
   // Escape in the list: no dialog, nothing deleted.
@@ -148,16 +148,16 @@ TEST_F(IconFiles, ADeleteCalledOffLeavesTheNameOfTheIconBeingEdited) {
     const char* label;
     std::string steps;
   } cases[] = {
-      {"Cancel", picked + Press(kDialogCancel)},
-      {"the dialog's close box", picked + Press(kDialogClose)},
-      {"the title rail", picked + Press(kDialogRail)},
-      {"the help choice, then Cancel", Click(At(418, 128)) + "wait 10\n" + Press(kDialogCancel)},
+      {"Cancel", picked + Press(kDialogCancel, kDialogPress)},
+      {"the dialog's close box", picked + Press(kDialogClose, kDialogPress)},
+      {"the title rail", picked + Press(kDialogRail, kDialogPress)},
+      {"the help choice, then Cancel", Click(At(418, 128)) + "wait 10\n" + Press(kDialogCancel, kDialogPress)},
       {"Escape in the list", "key ESC\nwait 10\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Run("wait 3\n" + SaveAs("MINE") + Click(Cell(5, 5)) + Click(kDelButton) + "wait 10\n" + c.steps +
-        "move 300 320\nwait 5\n" + Click(kSaveButton) + "wait 10\n" + Press(kDialogAction) + "wait 5\n");
+        "move 300 320\nwait 5\n" + Click(kSaveButton) + "wait 10\n" + Press(kDialogAction, kDialogPress) + "wait 5\n");
     EXPECT_EQ(editor().icon_name, "MINE.ico");
     EXPECT_EQ(Decode(Read("MINE.ICO"))[size_t(40 * 5 + 5)], 12) << "the second save went to MINE";
     EXPECT_TRUE(Read("KWZICON1.ICO") == installed) << "the icon picked for deleting kept";
@@ -168,7 +168,7 @@ TEST_F(IconFiles, ADeleteCalledOffLeavesTheNameOfTheIconBeingEdited) {
 
 TEST_F(IconFiles, ThePreviewNeverStaysOnTheIconBeingEdited) {
   Write("BAD.ICO", Read("KWZICON1.ICO").substr(0, 600));
-  const std::string drawn = "wait 3\n" + Click(ToolButton(kSolidBox)) + Drag(Cell(10, 10), Cell(30, 30));
+  const std::string drawn = "wait 3\n" + Click(ToolButton(kSolidBox)) + Drag(Cell(10, 10), Cell(30, 30), kToolDrag);
   Icon want = Blank();
   for (int i = 10; i <= 30; ++i)
     for (int j = 10; j <= 30; ++j) Pix(want, i, j) = 12;
@@ -180,7 +180,8 @@ TEST_F(IconFiles, ThePreviewNeverStaysOnTheIconBeingEdited) {
       {"Escape after a preview", PickRow(2) + "key ESC\nwait 10\n", 0},
       {"the close box after a preview", PickRow(2) + Click(At(160, 128)) + "wait 10\n", 0},
       {"a damaged file picked", PickRow(1) + "key ENTER\nwait 10\n", 2},
-      {"the help choice, then Cancel", PickRow(2) + Click(At(418, 128)) + "wait 10\n" + Press(kDialogCancel), 0},
+      {"the help choice, then Cancel",
+       PickRow(2) + Click(At(418, 128)) + "wait 10\n" + Press(kDialogCancel, kDialogPress), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -207,7 +208,7 @@ TEST_F(IconFiles, ThePickListPreviewsTheClickedIcon) {
 
 TEST_F(IconFiles, TheHelpChoiceOpensTheLoadDialogWithIconname) {
   Run("wait 3\n" + Click(kLoadButton) + "wait 10\n" + Click(At(418, 128)) + "wait 20\nshot loaddialog.png\n" +
-      Retype("KWZICON3") + Press(kDialogAction) + "move 300 320\nwait 5\n");
+      Retype("KWZICON3") + Press(kDialogAction, kDialogPress) + "move 300 320\nwait 5\n");
   PngImage shot = ReadPng((dir_ / "loaddialog.png").string());
   ASSERT_TRUE(shot.error.empty());
   EXPECT_EQ(editor().icon_name, "KWZICON3.ico");

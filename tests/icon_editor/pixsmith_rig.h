@@ -16,9 +16,13 @@ namespace qvx::pixsmith_rig {
 
 namespace fs = std::filesystem;
 
-// Where the window's parts answer to the pointer.
-inline std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-// The middle of canvas cell (i, j).
+using test::At;
+using test::Click;
+using test::Drag;
+using test::Press;
+
+// Where the window's parts answer to the pointer: Cell is the middle of
+// canvas cell (i, j).
 inline std::string Cell(int i, int j) { return At(143 + 6 * i, 88 + 5 * j); }
 inline std::string ToolButton(int k) { return At(100 + 30 * (k - 1), 72); }
 inline std::string Swatch(int k) { return k == 15 ? At(488, 268) : At(458 + 30 * (k % 3), 113 + 31 * (k / 3)); }
@@ -26,21 +30,15 @@ inline const std::string kNewButton = "110 175", kDelButton = "110 199", kLoadBu
                          kSaveButton = "110 249", kExitButton = "110 274",
                          kHelpBox = "526 52";
 
-inline std::string Click(const std::string& at) { return "click " + at + "\nwait 2\n"; }
-inline std::string RightClick(const std::string& at) { return "move " + at + "\ndown R\nwait 2\nup R\nwait 2\n"; }
-// A press at `from`, the pointer moved to `to` while held, the release there.
-inline std::string Drag(const std::string& from, const std::string& to, char button = 'L') {
-  const std::string b(1, button);
-  return "move " + from + "\ndown " + b + "\nwait 2\nmove " + to + "\nwait 3\nup " + b + "\nwait 3\n";
-}
-// Typed text, with the polls the field takes to read it all.
-inline std::string Type(const std::string& text) {
-  return "type " + text + "\nwait " + std::to_string(2 * text.size() + 4) + "\n";
-}
+// A right click where the pointer lands, as the canvas and the swatches take it.
+inline constexpr test::PressPace kRightClick{.settle = 0, .hold = 2, .after = 2, .button = 'R'};
+// The canvas tools' drags, a few polls each way.
+inline constexpr test::DragPace kToolDrag{.settle = 0, .hold = 2, .travel = 3, .after = 3};
+inline constexpr test::DragPace kRightToolDrag{.settle = 0, .hold = 2, .travel = 3, .after = 3, .button = 'R'};
 
 // A dialog button held as long as a hand does: the press ends the text
 // field and is still down when the dialog looks at it.
-inline std::string Press(const std::string& at) { return "move " + at + "\ndown L\nwait 8\nup L\nwait 3\n"; }
+inline constexpr test::PressPace kDialogPress{.settle = 0, .hold = 8};
 // The file dialogs' buttons and the Load and Delete list's rows.
 inline const std::string kDialogCancel = "230 244", kDialogAction = "340 244", kDialogClose = "184 197",
                          kDialogRail = "320 197";
@@ -50,12 +48,12 @@ inline std::string PickRow(int k) { return Click(ListRow(k)) + "sleep 1100\n"; }
 // The name field emptied, then `text` typed into it.
 inline std::string Retype(const std::string& text) {
   std::string s = "wait 5\n";
-  for (int i = 0; i < 12; ++i) s += "key BKSP\n";
-  return s + "wait 30\n" + (text.empty() ? "" : "type " + text + "\n") + "wait " + std::to_string(2 * text.size() + 10) + "\n";
+  for (int i = 0; i < 12; ++i) s += test::Key("BKSP", 0);
+  return s + "wait 30\n" + test::Type(text, 10);
 }
 // Save under `name` through the Save dialog.
 inline std::string SaveAs(const std::string& name) {
-  return Click(kSaveButton) + Retype(name) + Press(kDialogAction) + "wait 5\n";
+  return Click(kSaveButton) + Retype(name) + Press(kDialogAction, kDialogPress) + "wait 5\n";
 }
 
 // The icon's colours, index 40i + j, as a test works them out.

@@ -30,9 +30,10 @@ class IconEditorRun : public PixsmithRun {
 };
 
 // Three tools, then a look at the result.
-const std::string kSession = Click(ToolButton(kLineBox)) + Drag(Cell(2, 2), Cell(20, 15)) + Click(ToolButton(kFill)) +
-                             RightClick(Swatch(14)) + RightClick(Cell(10, 10)) + Click(ToolButton(kLine)) +
-                             Click(Swatch(1)) + Drag(Cell(0, 39), Cell(49, 0)) + "move 300 320\nwait 5\n";
+const std::string kSession = Click(ToolButton(kLineBox)) + Drag(Cell(2, 2), Cell(20, 15), kToolDrag) +
+                             Click(ToolButton(kFill)) + Press(Swatch(14), kRightClick) +
+                             Press(Cell(10, 10), kRightClick) + Click(ToolButton(kLine)) + Click(Swatch(1)) +
+                             Drag(Cell(0, 39), Cell(49, 0), kToolDrag) + "move 300 320\nwait 5\n";
 
 TEST_F(IconEditorRun, StartedByTheConfigurationProgramItGoesBackToIt) {
   Run("wait 3\n" + kSession + "shot marked.png\n" + Click(kExitButton), WithQvconfig());
@@ -153,7 +154,7 @@ TEST_F(IconEditorRun, TheDesktopCloseBoxAnswersInItsWholeArea) {
     EXPECT_EQ(LastLine(run_.exit), c.leaves ? "start QVCONFIG.EXE" : "exit script");
   }
   // The right button there does nothing.
-  Run("wait 3\n" + RightClick(At(45, 18)) + "wait 5\n", WithQvconfig());
+  Run("wait 3\n" + Press(At(45, 18), kRightClick) + "wait 5\n", WithQvconfig());
   EXPECT_EQ(LastLine(run_.exit), "exit script");
   // The window's own close box and EXIT.
   for (const std::string& at : {At(93, 52), kExitButton}) {

@@ -9,7 +9,6 @@
 namespace qvx {
 namespace {
 
-using test::Stroke;
 using namespace pixsmith_rig;
 using namespace tool_code;
 
@@ -21,18 +20,18 @@ TEST_F(IconPress, AStrokeReachesNothingItPassesOver) {
     std::string script;
     std::function<void(Icon&)> expect;
   } cases[] = {
-      {"a pencil stroke from the canvas onto NEW leaves the icon",
-       Click(Cell(5, 5)) + Stroke(Cell(10, 10), kNewButton), [](Icon& x) { Pix(x, 5, 5) = Pix(x, 10, 10) = 12; }},
-      {"onto EXIT the editor stays", Stroke(Cell(10, 10), kExitButton) + Click(Cell(20, 20)),
+      {"a pencil stroke from the canvas onto NEW leaves the icon", Click(Cell(5, 5)) + Drag(Cell(10, 10), kNewButton),
+       [](Icon& x) { Pix(x, 5, 5) = Pix(x, 10, 10) = 12; }},
+      {"onto EXIT the editor stays", Drag(Cell(10, 10), kExitButton) + Click(Cell(20, 20)),
        [](Icon& x) { Pix(x, 10, 10) = Pix(x, 20, 20) = 12; }},
-      {"over a swatch the colour stays", Stroke(Cell(10, 10), Swatch(1)) + Click(Cell(20, 20)),
+      {"over a swatch the colour stays", Drag(Cell(10, 10), Swatch(1)) + Click(Cell(20, 20)),
        [](Icon& x) { Pix(x, 10, 10) = Pix(x, 20, 20) = 12; }},
-      {"over a tool button the tool stays", Stroke(Cell(10, 10), ToolButton(kFill)) + Click(Cell(20, 20)),
+      {"over a tool button the tool stays", Drag(Cell(10, 10), ToolButton(kFill)) + Click(Cell(20, 20)),
        [](Icon& x) { Pix(x, 10, 10) = Pix(x, 20, 20) = 12; }},
-      {"onto the help box no help opens", Stroke(Cell(10, 10), kHelpBox) + Click(Cell(20, 20)),
+      {"onto the help box no help opens", Drag(Cell(10, 10), kHelpBox) + Click(Cell(20, 20)),
        [](Icon& x) { Pix(x, 10, 10) = Pix(x, 20, 20) = 12; }},
-      {"from a tool button onto the canvas nothing is drawn", Stroke(ToolButton(kPencil), Cell(10, 10)), [](Icon&) {}},
-      {"from NEW onto the canvas nothing is drawn", Stroke(kNewButton, Cell(10, 10)), [](Icon&) {}},
+      {"from a tool button onto the canvas nothing is drawn", Drag(ToolButton(kPencil), Cell(10, 10)), [](Icon&) {}},
+      {"from NEW onto the canvas nothing is drawn", Drag(kNewButton, Cell(10, 10)), [](Icon&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -41,10 +40,11 @@ TEST_F(IconPress, AStrokeReachesNothingItPassesOver) {
 }
 
 TEST_F(IconPress, APressInTheNameFieldDraggedOntoSaveSavesNothing) {
-  Run("wait 3\n" + Click(kSaveButton) + "wait 5\n" + Stroke("320 214", kDialogAction) + "wait 5\n");
+  Run("wait 3\n" + Click(kSaveButton) + "wait 5\n" + Drag("320 214", kDialogAction) + "wait 5\n");
   EXPECT_FALSE(Exists("ICONNAME.ICO"));
   // The dialog is still open for a press of its own.
-  Run("wait 3\n" + Click(kSaveButton) + "wait 5\n" + Stroke("320 214", kDialogAction) + Press(kDialogAction));
+  Run("wait 3\n" + Click(kSaveButton) + "wait 5\n" + Drag("320 214", kDialogAction) +
+      Press(kDialogAction, kDialogPress));
   EXPECT_EQ(Read("ICONNAME.ICO").size(), 1138u);
 }
 

@@ -53,10 +53,10 @@ TEST_F(IconScreen, PalettePicks) {
   } cases[] = {
       {"between the columns and rows: x 472, y 170 picks 6", Click(At(472, 170)), 6, 7},
       {"the last row picks 15 in the first column", Click(At(458, 268)), 15, 7},
-      {"... in the middle", RightClick(At(488, 268)), 12, 15},
-      {"... and in the last", RightClick(At(520, 268)), 12, 15},
+      {"... in the middle", Press(At(488, 268), kRightClick), 12, 15},
+      {"... and in the last", Press(At(520, 268), kRightClick), 12, 15},
       {"between two rows: row 0", Click(At(518, 129)), 2, 7},
-      {"each swatch", Click(Swatch(9)) + RightClick(Swatch(13)), 9, 13},
+      {"each swatch", Click(Swatch(9)) + Press(Swatch(13), kRightClick), 9, 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -107,7 +107,7 @@ TEST_F(IconScreen, TheHelpShowsTheLineOfTheButtonClicked) {
       {"a click on the help box does nothing", Click(ToolButton(kPencil)) + Click(kHelpBox),
        "Pencil Tool: Changes color of one icon pixel."},
       {"reopened, the same button shows its line",
-       Click(ToolButton(kLine)) + RightClick(At(600, 320)) + kOpen + Click(ToolButton(kLine)),
+       Click(ToolButton(kLine)) + Press(At(600, 320), kRightClick) + kOpen + Click(ToolButton(kLine)),
        "Line Tool: Draw a line from point A to point B."},
   };
   for (const Case& c : cases) {
@@ -133,7 +133,7 @@ TEST_F(IconScreen, OnlyUpperCaseHOpensTheHelp) {
 TEST_F(IconScreen, ClosingTheHelpLeavesTheScreenAsItWas) {
   // A sunken swatch, the help over it, closed by a right click where the
   // pointer rests: the same picture.
-  const std::string hover = "wait 3\n" + RightClick(Swatch(4)) + Click(Cell(3, 3)) + "move " + Swatch(1) +
+  const std::string hover = "wait 3\n" + Press(Swatch(4), kRightClick) + Click(Cell(3, 3)) + "move " + Swatch(1) +
                             "\nwait 3\nshot before.png\n";
   Run(hover + kOpen + Click(ToolButton(kFill)) + "move " + Swatch(1) + "\ndown R\nwait 3\nup R\nwait 5\nshot after.png\n");
   PngImage before = ReadPng((dir_ / "before.png").string()), after = ReadPng((dir_ / "after.png").string());
@@ -143,7 +143,7 @@ TEST_F(IconScreen, ClosingTheHelpLeavesTheScreenAsItWas) {
             "");
   // Closed by a right click on the canvas or its own close box: nothing
   // drawn on the icon.
-  for (const std::string& close : {RightClick(Cell(30, 30)), Click(At(92, 308))}) {
+  for (const std::string& close : {Press(Cell(30, 30), kRightClick), Click(At(92, 308))}) {
     Run(hover + kOpen + close + "move 600 320\nwait 5\n");
     Icon want = Blank();
     Pix(want, 3, 3) = 12;

@@ -62,40 +62,44 @@ TEST_F(IconTools, EachToolSetsTheCellsItsArithmeticGives) {
   };
   const Case cases[] = {
       {"pencil, left colour 12", Pencil({{3, 4}}), [](Icon& x) { Pix(x, 3, 4) = 12; }},
-      {"pencil, right colour 1", RightClick(Swatch(1)) + RightClick(Cell(5, 5)), [](Icon& x) { Pix(x, 5, 5) = 1; }},
+      {"pencil, right colour 1", Press(Swatch(1), kRightClick) + Press(Cell(5, 5), kRightClick),
+       [](Icon& x) { Pix(x, 5, 5) = 1; }},
       {"rounding to the even cell at x 146, y 90 and x 152, y 95",
        Click(At(146, 90)) + Click(At(152, 95)) + Click(At(164, 105)),
        [](Icon& x) { Pix(x, 0, 0) = Pix(x, 2, 2) = Pix(x, 4, 4) = 12; }},
-      {"solid box", Click(ToolButton(kSolidBox)) + Drag(Cell(2, 3), Cell(10, 8)),
+      {"solid box", Click(ToolButton(kSolidBox)) + Drag(Cell(2, 3), Cell(10, 8), kToolDrag),
        [](Icon& x) { Rect(x, {2, 3}, {10, 8}, 12, true); }},
-      {"solid box drawn backwards", Click(ToolButton(kSolidBox)) + Drag(Cell(10, 8), Cell(2, 3)),
+      {"solid box drawn backwards", Click(ToolButton(kSolidBox)) + Drag(Cell(10, 8), Cell(2, 3), kToolDrag),
        [](Icon& x) { Rect(x, {2, 3}, {10, 8}, 12, true); }},
       {"line box over the whole icon, right button",
-       RightClick(Swatch(4)) + Click(ToolButton(kLineBox)) + Drag(Cell(0, 0), Cell(49, 39), 'R'),
+       Press(Swatch(4), kRightClick) + Click(ToolButton(kLineBox)) + Drag(Cell(0, 0), Cell(49, 39), kRightToolDrag),
        [](Icon& x) { Rect(x, {0, 0}, {49, 39}, 4, false); }},
       {"line box dragged off the canvas is held to it",
-       Click(ToolButton(kLineBox)) + Drag(Cell(40, 30), At(600, 340)),
+       Click(ToolButton(kLineBox)) + Drag(Cell(40, 30), At(600, 340), kToolDrag),
        [](Icon& x) { Rect(x, {40, 30}, {49, 39}, 12, false); }},
-      {"box of one pixel", Click(ToolButton(kLineBox)) + Drag(Cell(5, 5), Cell(5, 5)), [](Icon& x) { Pix(x, 5, 5) = 12; }},
-      {"line (0, 0) to (49, 39)", Click(ToolButton(kLine)) + Drag(Cell(0, 0), Cell(49, 39)),
+      {"box of one pixel", Click(ToolButton(kLineBox)) + Drag(Cell(5, 5), Cell(5, 5), kToolDrag),
+       [](Icon& x) { Pix(x, 5, 5) = 12; }},
+      {"line (0, 0) to (49, 39)", Click(ToolButton(kLine)) + Drag(Cell(0, 0), Cell(49, 39), kToolDrag),
        [](Icon& x) { LineCells(x, {0, 0}, {49, 39}, 12); }},
-      {"line backwards", Click(ToolButton(kLine)) + Drag(Cell(49, 0), Cell(3, 39)),
+      {"line backwards", Click(ToolButton(kLine)) + Drag(Cell(49, 0), Cell(3, 39), kToolDrag),
        [](Icon& x) { LineCells(x, {49, 0}, {3, 39}, 12); }},
-      {"line whose sum runs below column 0", Click(ToolButton(kLine)) + Drag(Cell(1, 0), Cell(0, 3)),
+      {"line whose sum runs below column 0", Click(ToolButton(kLine)) + Drag(Cell(1, 0), Cell(0, 3), kToolDrag),
        [](Icon& x) { Pix(x, 1, 0) = Pix(x, 0, 1) = Pix(x, 0, 2) = Pix(x, 0, 3) = 12; }},
-      {"line of one pixel", Click(ToolButton(kLine)) + Drag(Cell(7, 7), Cell(7, 7)), [](Icon& x) { Pix(x, 7, 7) = 12; }},
+      {"line of one pixel", Click(ToolButton(kLine)) + Drag(Cell(7, 7), Cell(7, 7), kToolDrag),
+       [](Icon& x) { Pix(x, 7, 7) = 12; }},
       {"fill inside a line box, right colour",
-       Click(ToolButton(kLineBox)) + Drag(Cell(5, 5), Cell(15, 15)) + RightClick(Swatch(1)) +
-           Click(ToolButton(kFill)) + RightClick(Cell(10, 10)),
+       Click(ToolButton(kLineBox)) + Drag(Cell(5, 5), Cell(15, 15), kToolDrag) + Press(Swatch(1), kRightClick) +
+           Click(ToolButton(kFill)) + Press(Cell(10, 10), kRightClick),
        [](Icon& x) {
          Rect(x, {5, 5}, {15, 15}, 1, true);
          Rect(x, {5, 5}, {15, 15}, 12, false);
        }},
-      {"fill in the area's own colour", Pencil({{1, 1}}) + Click(Swatch(7)) + Click(ToolButton(kFill)) + Click(Cell(20, 20)),
+      {"fill in the area's own colour",
+       Pencil({{1, 1}}) + Click(Swatch(7)) + Click(ToolButton(kFill)) + Click(Cell(20, 20)),
        [](Icon& x) { Pix(x, 1, 1) = 12; }},
       {"replace every pixel of the clicked colour",
-       Pencil({{1, 1}, {20, 30}, {49, 39}}) + Click(Swatch(14)) + Click(Cell(2, 2)) + RightClick(Swatch(1)) +
-           Click(ToolButton(kReplace)) + RightClick(Cell(20, 30)),
+       Pencil({{1, 1}, {20, 30}, {49, 39}}) + Click(Swatch(14)) + Click(Cell(2, 2)) + Press(Swatch(1), kRightClick) +
+           Click(ToolButton(kReplace)) + Press(Cell(20, 30), kRightClick),
        [](Icon& x) { Pix(x, 1, 1) = Pix(x, 20, 30) = Pix(x, 49, 39) = 1, Pix(x, 2, 2) = 14; }},
       {"replace the background", Pencil({{1, 1}}) + Click(ToolButton(kReplace)) + Click(Cell(30, 30)),
        [](Icon& x) { x.assign(x.size(), 12); }},
@@ -121,7 +125,8 @@ TEST_F(IconTools, EachToolSetsTheCellsItsArithmeticGives) {
        Pencil({{2, 5}, {40, 6}}) + Click(ToolButton(kHorizontalMirror)) + Click(Cell(0, 0)) + Click(Cell(25, 10)) +
            Pencil({{45, 30}}),
        [](Icon& x) { Pix(x, 40, 6) = Pix(x, 9, 6) = Pix(x, 45, 30) = 12; }},
-      {"flip upside down, once per click", Pencil({{1, 2}, {30, 10}}) + Click(ToolButton(kFlipUpsideDown)) + Click(Cell(5, 5)),
+      {"flip upside down, once per click",
+       Pencil({{1, 2}, {30, 10}}) + Click(ToolButton(kFlipUpsideDown)) + Click(Cell(5, 5)),
        [](Icon& x) { Pix(x, 1, 37) = Pix(x, 30, 29) = 12; }},
       {"flip left/right", Pencil({{1, 2}, {30, 10}}) + Click(ToolButton(kFlipLeftRight)) + Click(Cell(5, 5)),
        [](Icon& x) { Pix(x, 48, 2) = Pix(x, 19, 10) = 12; }},
@@ -131,24 +136,28 @@ TEST_F(IconTools, EachToolSetsTheCellsItsArithmeticGives) {
        [](Icon& x) { Pix(x, 1, 2) = Pix(x, 30, 10) = 12; }},
       {"scroll left by one, wrapping", Pencil({{0, 5}, {10, 6}}) + Click(ToolButton(kScrollLeft)) + Click(Cell(5, 5)),
        [](Icon& x) { Pix(x, 49, 5) = Pix(x, 9, 6) = 12; }},
-      {"scroll right", Pencil({{49, 5}}) + Click(ToolButton(kScrollRight)) + Click(Cell(5, 5)), [](Icon& x) { Pix(x, 0, 5) = 12; }},
-      {"scroll up", Pencil({{3, 0}}) + Click(ToolButton(kScrollUp)) + Click(Cell(5, 5)), [](Icon& x) { Pix(x, 3, 39) = 12; }},
-      {"scroll down", Pencil({{3, 39}}) + Click(ToolButton(kScrollDown)) + Click(Cell(5, 5)), [](Icon& x) { Pix(x, 3, 0) = 12; }},
+      {"scroll right", Pencil({{49, 5}}) + Click(ToolButton(kScrollRight)) + Click(Cell(5, 5)),
+       [](Icon& x) { Pix(x, 0, 5) = 12; }},
+      {"scroll up", Pencil({{3, 0}}) + Click(ToolButton(kScrollUp)) + Click(Cell(5, 5)),
+       [](Icon& x) { Pix(x, 3, 39) = 12; }},
+      {"scroll down", Pencil({{3, 39}}) + Click(ToolButton(kScrollDown)) + Click(Cell(5, 5)),
+       [](Icon& x) { Pix(x, 3, 0) = 12; }},
       {"scroll left then right gives the icon back",
-       Pencil({{0, 5}, {10, 6}}) + Click(ToolButton(kScrollLeft)) + Click(Cell(5, 5)) + Click(ToolButton(kScrollRight)) +
-           Click(Cell(5, 5)) + Click(ToolButton(kScrollUp)) + Click(Cell(5, 5)) + Click(ToolButton(kScrollDown)) +
-           Click(Cell(5, 5)),
+       Pencil({{0, 5}, {10, 6}}) + Click(ToolButton(kScrollLeft)) + Click(Cell(5, 5)) +
+           Click(ToolButton(kScrollRight)) + Click(Cell(5, 5)) + Click(ToolButton(kScrollUp)) + Click(Cell(5, 5)) +
+           Click(ToolButton(kScrollDown)) + Click(Cell(5, 5)),
        [](Icon& x) { Pix(x, 0, 5) = Pix(x, 10, 6) = 12; }},
-      {"F1 to F5 choose the first five tools", "key F4\nwait 2\n" + Drag(Cell(0, 0), Cell(0, 9)) + "key F1\nwait 2\n" +
-                                                   Click(Cell(9, 9)),
+      {"F1 to F5 choose the first five tools",
+       "key F4\nwait 2\n" + Drag(Cell(0, 0), Cell(0, 9), kToolDrag) + "key F1\nwait 2\n" + Click(Cell(9, 9)),
        [](Icon& x) {
          for (int j = 0; j <= 9; ++j) Pix(x, 0, j) = 12;
          Pix(x, 9, 9) = 12;
        }},
-      {"F10 clears, New clears", Pencil({{1, 1}}) + "key F10\nwait 3\n" + Pencil({{2, 2}}) + Click(kNewButton), [](Icon&) {}},
+      {"F10 clears, New clears", Pencil({{1, 1}}) + "key F10\nwait 3\n" + Pencil({{2, 2}}) + Click(kNewButton),
+       [](Icon&) {}},
       {"right clicks on the tool buttons do nothing",
-       Click(ToolButton(kPencil)) + RightClick(ToolButton(kLine)) + RightClick(kNewButton) + RightClick(kExitButton) +
-           Click(Cell(4, 4)),
+       Click(ToolButton(kPencil)) + Press(ToolButton(kLine), kRightClick) + Press(kNewButton, kRightClick) +
+           Press(kExitButton, kRightClick) + Click(Cell(4, 4)),
        [](Icon& x) { Pix(x, 4, 4) = 12; }},
   };
   for (const Case& c : cases) {
@@ -171,8 +180,8 @@ TEST_F(IconTools, AScrollHeldDownKeepsScrollingAndTheCanvasCatchesUp) {
 TEST_F(IconTools, TheCircleDrawsInTheLeftColourWithEitherButton) {
   for (char button : {'L', 'R'}) {
     SCOPED_TRACE(button);
-    Run("wait 3\n" + Click(Swatch(1)) + RightClick(Swatch(4)) + Click(ToolButton(kCircle)) +
-        Drag(Cell(25, 20), Cell(35, 20), button));
+    Run("wait 3\n" + Click(Swatch(1)) + Press(Swatch(4), kRightClick) + Click(ToolButton(kCircle)) +
+        Drag(Cell(25, 20), Cell(35, 20), button == 'R' ? kRightToolDrag : kToolDrag));
     const Icon image = Image();
     EXPECT_EQ(IconDifference(Canvas(), image), "");
     int set = 0, wrong = 0;
@@ -196,9 +205,9 @@ TEST_F(IconTools, TheCircleDrawsInTheLeftColourWithEitherButton) {
 
 TEST_F(IconTools, NothingIsDrawnOutsideTheIcon) {
   // The line that runs past column 0, then drags held off every side.
-  Run("wait 3\n" + Click(ToolButton(kLine)) + Drag(Cell(1, 0), Cell(0, 3)) + Drag(Cell(2, 2), At(5, 5)) +
-      Drag(Cell(47, 37), At(630, 345)) + Click(ToolButton(kSolidBox)) + Drag(Cell(45, 2), At(635, 2)) +
-      "move 300 320\nwait 5\n");
+  Run("wait 3\n" + Click(ToolButton(kLine)) + Drag(Cell(1, 0), Cell(0, 3), kToolDrag) +
+      Drag(Cell(2, 2), At(5, 5), kToolDrag) + Drag(Cell(47, 37), At(630, 345), kToolDrag) +
+      Click(ToolButton(kSolidBox)) + Drag(Cell(45, 2), At(635, 2), kToolDrag) + "move 300 320\nwait 5\n");
   std::vector<uint8_t> drawn;
   for (int y = 0; y < 350; ++y)
     for (int x = 0; x < 640; ++x) drawn.push_back(Px(x, y));

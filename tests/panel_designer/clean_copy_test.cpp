@@ -17,24 +17,25 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Drag;
+using editor_rig::Draw;
 using editor_rig::kAccept;
 using editor_rig::kEdit;
 using editor_rig::kFile;
 using editor_rig::kGraphics;
 using editor_rig::kImport;
 using editor_rig::kInteraction;
+using editor_rig::kTypeAfter;
 using editor_rig::Pick;
-using editor_rig::Type;
 using test::Area;
+using test::At;
 using test::Capture;
+using test::Click;
 using test::FirstDifference;
+using test::Key;
+using test::kSlowPress;
+using test::Press;
+using test::Type;
 
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-std::string Click(int x, int y, int wait = 40) { return "click " + At(x, y) + "\nwait " + std::to_string(wait) + "\n"; }
-std::string Key(const std::string& name, int wait = 10) { return "key " + name + "\nwait " + std::to_string(wait) + "\n"; }
-// A press and release in place, slow enough for every loop that polls it.
-std::string Press(int x, int y) { return "move " + At(x, y) + "\nwait 5\ndown L\nwait 15\nup L\nwait 15\n"; }
 const std::string kPark = "move 320 330\nwait 5\n";
 
 // The panel: a red relief box, a yellow label and two buttons. "Go" chains
@@ -68,17 +69,18 @@ test::TestPanel Second() {
 // The box drawn after each command, and where its rubber band goes.
 constexpr int kReliefBox = 12;
 const Area kBand{400, 220, 560, 320};
-const std::string kBoxAfter = Pick(kGraphics, kReliefBox) + Drag(kBand.left, kBand.top, kBand.right, kBand.bottom);
+const std::string kBoxAfter = Pick(kGraphics, kReliefBox) + Draw(kBand.left, kBand.top, kBand.right, kBand.bottom);
 
 // The requesters' buttons and hot spots.
-const std::string kContinue = Click(320, 202, 60);  // the file-not-found notice
-std::string PictureSwitch(int n) { return Click(191, 97 + 16 * (n - 1)); }
-const std::string kImportButton = Click(245, 149, 60);
-const std::string kAcceptTune = Click(264, 187, 60);
-const std::string kPlaceIcon = Click(296, 143, 60);
+const std::string kContinue = Click(At(320, 202), 60);  // the file-not-found notice
+std::string PictureSwitch(int n) { return Click(At(191, 97 + 16 * (n - 1)), 40); }
+const std::string kImportButton = Click(At(245, 149), 60);
+const std::string kAcceptTune = Click(At(264, 187), 60);
+const std::string kPlaceIcon = Click(At(296, 143), 60);
 // "bbutndef": First, Next, Delete and the confirmation's Confirm; its close box.
-const std::string kFirst = Click(404, 202, 200), kNext = Click(568, 202, 200), kDelete = Click(322, 228, 100),
-                  kConfirm = Click(480, 217, 200), kButtonsClose = Click(280, 64, 300);
+const std::string kFirst = Click(At(404, 202), 200), kNext = Click(At(568, 202), 200),
+                  kDelete = Click(At(322, 228), 100), kConfirm = Click(At(480, 217), 200),
+                  kButtonsClose = Click(At(280, 64), 300);
 
 class CleanCopy : public editor_rig::EditorRun {
  protected:
@@ -120,68 +122,81 @@ TEST_F(CleanCopy, EveryCommandOfTheBarLeavesTheCleanCopyOnPageOne) {
       {"ClearCode", Pick(kFile, 2), {}},
       {"Open from the list", Pick(kFile, 3) + "wait 20\n" + Key("ENTER", 40), {{100, 90, 2, "the opened panel"}}},
       {"Open left with Esc", Pick(kFile, 3) + "wait 20\n" + Key("ESC", 40), {{100, 90, 4, "the form"}}},
-      {"Save", Pick(kFile, 4) + "wait 10\n" + Type("KEPT") + kAccept, {}},
+      {"Save", Pick(kFile, 4) + "wait 10\n" + Type("KEPT", kTypeAfter) + kAccept, {}},
       {"Save cancelled", Pick(kFile, 4) + "wait 10\n" + Key("ESC", 40), {}},
-      {"Execute", Pick(kFile, 5) + "move 320 250\nwait 10\n" + Key("ESC"), {}},
+      {"Execute", Pick(kFile, 5) + "move 320 250\nwait 10\n" + Key("ESC", 10), {}},
       {"Execute with a chain",
-       Pick(kFile, 5) + "move 320 250\nwait 10\n" + Press(kGoX, kGoY) + "wait 10\n" + Key("ESC"),
+       Pick(kFile, 5) + "move 320 250\nwait 10\n" + Press(At(kGoX, kGoY), kSlowPress) + "wait 10\n" + Key("ESC", 10),
        {{100, 90, 2, "the panel chained to"}}},
       {"Execute with a chain to a missing panel",
-       Pick(kFile, 5) + "move 320 250\nwait 10\n" + Press(kLostX, kLostY) + "wait 20\n" + kContinue,
+       Pick(kFile, 5) + "move 320 250\nwait 10\n" + Press(At(kLostX, kLostY), kSlowPress) + "wait 20\n" + kContinue,
        {{100, 90, 4, "the form"}}},
       {"About", Pick(kFile, 7) + "move 600 320\nwait 20\ndown R\nwait 3\nup R\nwait 10\n", {}},
       {"Shell", Pick(kFile, 9), {{8, 2, 8, "the close box"}}},
       // Edit
       {"Undo", Pick(kEdit, 1), {{280, 205, 8, "the label taken off"}}},
-      {"Stretch/Move", Pick(kEdit, 3) + Press(300, 300) + "move 120 90\nwait 3\ndown L\nwait 20\nmove 170 110\nwait 3\n"
-                           "move 220 130\nwait 6\nup L\nwait 6\nmove 300 8\nwait 10\n", {{200, 110, 4, "the box moved"}}},
-      {"Stretch/Move left with the right button", Pick(kEdit, 3) + Press(300, 300) + "down R\nwait 6\nup R\nwait 6\n", {}},
+      {"Stretch/Move",
+       Pick(kEdit, 3) + Press(At(300, 300), kSlowPress) +
+           "move 120 90\nwait 3\ndown L\nwait 20\nmove 170 110\nwait 3\n"
+           "move 220 130\nwait 6\nup L\nwait 6\nmove 300 8\nwait 10\n",
+       {{200, 110, 4, "the box moved"}}},
+      {"Stretch/Move left with the right button",
+       Pick(kEdit, 3) + Press(At(300, 300), kSlowPress) + "down R\nwait 6\nup R\nwait 6\n",
+       {}},
       {"Refresh Screen", Pick(kEdit, 5), {}},
       {"ClearCode, then Refresh Screen", Pick(kFile, 2) + Pick(kEdit, 5), {{100, 90, 8, "the empty work area"}}},
       // Import
-      {"Import .PCX", Pick(kImport, 1) + "wait 60\n" + Type("HARBOUR") + PictureSwitch(1) + kImportButton, {}},
+      {"Import .PCX",
+       Pick(kImport, 1) + "wait 60\n" + Type("HARBOUR", kTypeAfter) + PictureSwitch(1) + kImportButton,
+       {}},
       {"Import .PCX cancelled", Pick(kImport, 1) + "wait 60\n" + Key("ESC", 40), {}},
-      {"Import .GIF", Pick(kImport, 2) + "wait 60\n" + Type("STARMAP") + PictureSwitch(1) + kImportButton, {}},
+      {"Import .GIF",
+       Pick(kImport, 2) + "wait 60\n" + Type("STARMAP", kTypeAfter) + PictureSwitch(1) + kImportButton,
+       {}},
       {"Import .GIF cancelled", Pick(kImport, 2) + "wait 60\n" + Key("ESC", 40), {}},
-      {"Import .ICO", Pick(kImport, 3) + "wait 60\n" + Type("KWZICON1") + kPlaceIcon + Press(450, 150), {}},
+      {"Import .ICO",
+       Pick(kImport, 3) + "wait 60\n" + Type("KWZICON1", kTypeAfter) + kPlaceIcon + Press(At(450, 150), kSlowPress),
+       {}},
       {"Import .ICO cancelled", Pick(kImport, 3) + "wait 60\n" + Key("ESC", 40), {}},
-      {"Import .MOD", Pick(kImport, 5) + "wait 60\n" + Type("Quorzone") + Click(210, 135) + kAcceptTune, {}},
+      {"Import .MOD",
+       Pick(kImport, 5) + "wait 60\n" + Type("Quorzone", kTypeAfter) + Click(At(210, 135), 40) + kAcceptTune,
+       {}},
       {"Import .MOD cancelled", Pick(kImport, 5) + "wait 60\n" + Key("ESC", 40), {}},
       // Graphics
-      {"Colour Palette", Pick(kGraphics, 1) + "wait 20\n" + Click(192, 74), {}},
-      {"Colour Palette left with Esc", Pick(kGraphics, 1) + "wait 20\n" + Key("ESC"), {}},
+      {"Colour Palette", Pick(kGraphics, 1) + "wait 20\n" + Click(At(192, 74), 40), {}},
+      {"Colour Palette left with Esc", Pick(kGraphics, 1) + "wait 20\n" + Key("ESC", 10), {}},
       {"Line", Pick(kGraphics, 3) + band + "up L\nwait 5\n", {}},
-      {"Line left with Esc", Pick(kGraphics, 3) + Key("ESC"), {}},
+      {"Line left with Esc", Pick(kGraphics, 3) + Key("ESC", 10), {}},
       {"Circle", Pick(kGraphics, 4) + band + "up L\nwait 5\n", {}},
-      {"Circle left with Esc", Pick(kGraphics, 4) + Key("ESC"), {}},
-      {"Text", Pick(kGraphics, 5) + "click 300 250\nwait 5\ntype Hi\nwait 6\n" + Key("ENTER") + Key("ESC"), {}},
-      {"Text left with Esc", Pick(kGraphics, 5) + "click 300 250\nwait 5\n" + Key("ESC"), {}},
-      {"Paint", Pick(kGraphics, 6) + Press(300, 250), {}},
-      {"Paint left with Esc", Pick(kGraphics, 6) + Key("ESC"), {}},
-      {"Zone Box", Pick(kGraphics, 8) + Drag(250, 100, 350, 150), {}},
-      {"Outline Box", Pick(kGraphics, 9) + Drag(250, 100, 350, 150), {}},
-      {"Shadow Box", Pick(kGraphics, 10) + Drag(250, 100, 350, 150), {}},
-      {"Inset Box", Pick(kGraphics, 11) + Drag(250, 100, 350, 150), {}},
-      {"Relief Box", Pick(kGraphics, 12) + Drag(250, 100, 350, 150), {}},
-      {"Relief Box left with Esc", Pick(kGraphics, 12) + band + Key("ESC") + "up L\nwait 5\n", {}},
-      {"Bevel Box", Pick(kGraphics, 13) + Drag(250, 100, 350, 150), {}},
-      {"Tech Box", Pick(kGraphics, 14) + Drag(250, 100, 350, 150), {}},
+      {"Circle left with Esc", Pick(kGraphics, 4) + Key("ESC", 10), {}},
+      {"Text", Pick(kGraphics, 5) + "click 300 250\nwait 5\ntype Hi\nwait 6\n" + Key("ENTER", 10) + Key("ESC", 10), {}},
+      {"Text left with Esc", Pick(kGraphics, 5) + "click 300 250\nwait 5\n" + Key("ESC", 10), {}},
+      {"Paint", Pick(kGraphics, 6) + Press(At(300, 250), kSlowPress), {}},
+      {"Paint left with Esc", Pick(kGraphics, 6) + Key("ESC", 10), {}},
+      {"Zone Box", Pick(kGraphics, 8) + Draw(250, 100, 350, 150), {}},
+      {"Outline Box", Pick(kGraphics, 9) + Draw(250, 100, 350, 150), {}},
+      {"Shadow Box", Pick(kGraphics, 10) + Draw(250, 100, 350, 150), {}},
+      {"Inset Box", Pick(kGraphics, 11) + Draw(250, 100, 350, 150), {}},
+      {"Relief Box", Pick(kGraphics, 12) + Draw(250, 100, 350, 150), {}},
+      {"Relief Box left with Esc", Pick(kGraphics, 12) + band + Key("ESC", 10) + "up L\nwait 5\n", {}},
+      {"Bevel Box", Pick(kGraphics, 13) + Draw(250, 100, 350, 150), {}},
+      {"Tech Box", Pick(kGraphics, 14) + Draw(250, 100, 350, 150), {}},
       // Interaction
-      {"Field Definitions", Pick(kInteraction, 1) + "wait 300\n" + Click(60, 66, 300), {}},
-      {"Switch Definitions", Pick(kInteraction, 2) + "wait 300\n" + Click(311, 96, 300), {}},
+      {"Field Definitions", Pick(kInteraction, 1) + "wait 300\n" + Click(At(60, 66), 300), {}},
+      {"Switch Definitions", Pick(kInteraction, 2) + "wait 300\n" + Click(At(311, 96), 300), {}},
       {"Button Definitions", Pick(kInteraction, 3) + "wait 300\n" + kButtonsClose, {{kGoX, kGoY, 4, "Go"}}},
       {"Button Definitions: a button deleted",
        Pick(kInteraction, 3) + "wait 300\n" + kFirst + kDelete + kConfirm + kButtonsClose,
        {{kGoX, kGoY, 8, "Go gone"}, {kLostX, kLostY, 4, "Lost"}}},
       {"Button Definitions: a button moved in its form, without Place",
-       Pick(kInteraction, 3) + "wait 300\n" + kFirst + Key("ENTER") + Key("ENTER") + Key("ENTER") + Key("ENTER") +
-           Key("CTRL-Y") + Type("300") + Key("ENTER") + kNext + kButtonsClose,
+       Pick(kInteraction, 3) + "wait 300\n" + kFirst + Key("ENTER", 10) + Key("ENTER", 10) + Key("ENTER", 10) +
+           Key("ENTER", 10) + Key("CTRL-Y", 10) + Type("300", kTypeAfter) + Key("ENTER", 10) + kNext + kButtonsClose,
        {{kGoX, kGoY, 8, "Go gone from its place"}, {306, kGoY, 4, "Go where the form put it"}}},
-      {"IconButton Definitions", Pick(kInteraction, 4) + "wait 300\n" + Click(274, 54, 300), {}},
-      {"MenuBar Definition", Pick(kInteraction, 5) + "wait 100\n" + Click(87, 76, 100), {}},
-      {"MenuBar Definition cancelled", Pick(kInteraction, 5) + "wait 100\n" + Click(140, 270, 100), {}},
+      {"IconButton Definitions", Pick(kInteraction, 4) + "wait 300\n" + Click(At(274, 54), 300), {}},
+      {"MenuBar Definition", Pick(kInteraction, 5) + "wait 100\n" + Click(At(87, 76), 100), {}},
+      {"MenuBar Definition cancelled", Pick(kInteraction, 5) + "wait 100\n" + Click(At(140, 270), 100), {}},
       {"HelpText Definition", Pick(kInteraction, 6), {}},
-      {"Function Definitions", Pick(kInteraction, 8) + "wait 300\n" + Click(27, 127, 300), {}},
+      {"Function Definitions", Pick(kInteraction, 8) + "wait 300\n" + Click(At(27, 127), 300), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -210,8 +225,8 @@ TEST_F(CleanCopy, EveryCommandOfTheBarLeavesTheCleanCopyOnPageOne) {
 // The test run's file-not-found notice comes over the panel it chained
 // from, not over the one the run started on.
 TEST_F(CleanCopy, AChainsNoticeStandsOverThePanelOnTheScreen) {
-  RunOnForm(Pick(kFile, 5) + "move 320 250\nwait 10\n" + Press(kGoX, kGoY) + "wait 10\n" + Press(306, 158) +
-            "wait 20\nshot notice.png\n" + kContinue);
+  RunOnForm(Pick(kFile, 5) + "move 320 250\nwait 10\n" + Press(At(kGoX, kGoY), kSlowPress) + "wait 10\n" +
+            Press(At(306, 158), kSlowPress) + "wait 20\nshot notice.png\n" + kContinue);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage shot = ReadPng((dir_ / "notice.png").string());
   ASSERT_EQ(shot.width, 640);
@@ -238,7 +253,7 @@ TEST_F(CleanCopy, PullDownsComeOffAgainAfterAGif) {
       {"Import .GIF left with Esc", Pick(kImport, 2) + "wait 60\n" + Key("ESC", 40), false},
       {"a panel holding a GIF refreshed", Pick(kEdit, 5), true},
       {"the demonstration's GIF page opened",
-       Pick(kFile, 3) + "wait 20\n" + Key("?", 20) + Type("gifslib1") + kAccept + "wait 20\n", false},
+       Pick(kFile, 3) + "wait 20\n" + Key("?", 20) + Type("gifslib1", kTypeAfter) + kAccept + "wait 20\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -277,10 +292,10 @@ TEST_F(CleanCopy, AWholeSessionEndsWithTheScreenRefreshScreenDraws) {
   for (int title : {kEdit, kImport, kGraphics, kInteraction}) sweep += "move " + At(title, 23) + "\nwait 300\n";
   sweep += "move " + At(kInteraction, 90) + "\nwait 3\nup L\nwait 10\n";  // HelpText Definition
   const std::string session =
-      Pick(kFile, 3) + "wait 20\n" + Key("?", 20) + Type("FORM") + kAccept + "wait 20\nshot opened.png\n" + sweep +
-      Pick(kGraphics, kReliefBox) + Drag(420, 250, 560, 320) + Pick(kFile, 5) + "move 320 250\nwait 10\n" +
-      Press(kGoX, kGoY) + "wait 10\n" + Press(306, 158) + "wait 10\n" + Key("ESC") + Pick(kFile, 2) +
-      Pick(kEdit, 5) + Pick(kFile, 9) + Pick(kImport, 5) + "wait 60\n" + Key("ESC", 40) + kPark;
+      Pick(kFile, 3) + "wait 20\n" + Key("?", 20) + Type("FORM", kTypeAfter) + kAccept + "wait 20\nshot opened.png\n" +
+      sweep + Pick(kGraphics, kReliefBox) + Draw(420, 250, 560, 320) + Pick(kFile, 5) + "move 320 250\nwait 10\n" +
+      Press(At(kGoX, kGoY), kSlowPress) + "wait 10\n" + Press(At(306, 158), kSlowPress) + "wait 10\n" + Key("ESC", 10) +
+      Pick(kFile, 2) + Pick(kEdit, 5) + Pick(kFile, 9) + Pick(kImport, 5) + "wait 60\n" + Key("ESC", 40) + kPark;
   Run(session, {}, "1", [&](Editor& e) {
     ASSERT_TRUE(test::SavePanel(e.rt, form));
     ASSERT_TRUE(test::SavePanel(e.rt, Second()));
@@ -327,13 +342,13 @@ TEST_F(CleanCopy, TextLeavesOnlyTheStoredText) {
     const char* label;
     std::string typed;
   } cases[] = {
-      {"Enter, then Esc", "type Hello\nwait 12\n" + Key("ENTER") + Key("ESC")},
+      {"Enter, then Esc", "type Hello\nwait 12\n" + Key("ENTER", 10) + Key("ESC", 10)},
       {"the pointer into the top rows", "type Top\nwait 10\nmove 300 10\nwait 60\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     // Colour 4 for the text, so it shows apart from the field's white.
-    const std::string text = Pick(kGraphics, 1) + "wait 20\n" + Click(192 + 25 * 4, 74) + Pick(kGraphics, 5) +
+    const std::string text = Pick(kGraphics, 1) + "wait 20\n" + Click(At(192 + 25 * 4, 74), 40) + Pick(kGraphics, 5) +
                              "click 300 250\nwait 5\n" + c.typed;
     RunOnForm(text);
     ASSERT_TRUE(run_.error.empty()) << run_.error;
@@ -352,7 +367,7 @@ TEST_F(CleanCopy, AGifThatBreaksOffLeavesTheScreensColours) {
   const int colours = 2 << (uint8_t(gif[10]) & 7);
   for (int i = 0; i < 3 * colours; ++i) gif[size_t(13 + i)] = '\xFF';
   Write("BROKEN.GIF", gif);
-  RunOnForm(Pick(kImport, 2) + "wait 60\n" + Type("BROKEN") + PictureSwitch(1) + kImportButton);
+  RunOnForm(Pick(kImport, 2) + "wait 60\n" + Type("BROKEN", kTypeAfter) + PictureSwitch(1) + kImportButton);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Count(), 3) << "nothing kept";
   EXPECT_GE(Beeps(), 1);

@@ -33,7 +33,7 @@ class FieldDefinitions : public editor_rig::EditorRun {
 
 // The buttons of "fielddef" lie in a row at y 278, 64 wide, from x 64 on,
 // 80 apart: New, First, Prev, Next, Delete, Place, Done.
-std::string Button(int i) { return "click " + std::to_string(96 + 80 * (i - 1)) + " 287\nwait 400\n"; }
+std::string Button(int i) { return test::Click(test::At(96 + 80 * (i - 1), 287), 400); }
 const std::string kNew = Button(1), kPrev = Button(3), kNext = Button(4);
 const std::string kType = "wait 150\n";
 

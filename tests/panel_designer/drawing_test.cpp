@@ -12,10 +12,17 @@
 namespace qvx {
 namespace {
 
+using editor_rig::Draw;
 using editor_rig::kEdit;
 using editor_rig::kGraphics;
-using editor_rig::Drag;
 using editor_rig::Pick;
+using test::At;
+using test::Drag;
+using test::Press;
+
+// A line or a circle drawn by a drag, and a press of the paint command.
+constexpr test::DragPace kLineDrag{.settle = 2, .hold = 2, .travel = 2, .after = 5};
+constexpr test::PressPace kPaintPress{.settle = 2, .hold = 2, .after = 5};
 
 class Drawing : public editor_rig::EditorRun {};
 
@@ -35,7 +42,7 @@ TEST_F(Drawing, BoxKindsAppendTheirLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Run(Pick(kGraphics, c.item) + Drag(100, 100, 200, 150));
+    Run(Pick(kGraphics, c.item) + Draw(100, 100, 200, 150));
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Line(1), c.line);
     EXPECT_EQ(Px(150, 100), c.top_edge);
@@ -61,35 +68,32 @@ TEST_F(Drawing, SmallBoxesAreCancelled) {
   } cases[] = {{4, 40, false}, {5, 40, true}, {40, 4, false}, {40, 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + "x" + std::to_string(c.dy));
-    Run(Pick(kGraphics, 12) + Drag(100, 100, 100 + c.dx, 100 + c.dy));
+    Run(Pick(kGraphics, 12) + Draw(100, 100, 100 + c.dx, 100 + c.dy));
     EXPECT_EQ(Count(), c.kept ? 2 : 1);
   }
 }
 
 TEST_F(Drawing, TechBoxShrinksItsRectangle) {
-  Run(Pick(kGraphics, 14) + Drag(100, 100, 200, 150));
+  Run(Pick(kGraphics, 14) + Draw(100, 100, 200, 150));
   EXPECT_EQ(Line(1), "031051061451940000007");
   EXPECT_EQ(Px(101, 101), 0);  // the framed panel's fill, style 0: black
 }
 
 TEST_F(Drawing, LineCircleAndPaint) {
-  Run(Pick(kGraphics, 3) + "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 150\nwait 2\nup L\nwait 5\n"
-                           "move 300 300\nwait 5\n");
+  Run(Pick(kGraphics, 3) + Drag(At(100, 100), At(200, 150), kLineDrag) + "move 300 300\nwait 5\n");
   EXPECT_EQ(Line(1), "1310010020015000");
   EXPECT_EQ(Px(100, 100), 0);
   EXPECT_EQ(Px(200, 150), 0);
 
-  Run(Pick(kGraphics, 4) + "move 300 200\nwait 2\ndown L\nwait 2\nmove 340 210\nwait 2\nup L\nwait 5\n"
-                           "move 300 300\nwait 5\n");
+  Run(Pick(kGraphics, 4) + Drag(At(300, 200), At(340, 210), kLineDrag) + "move 300 300\nwait 5\n");
   EXPECT_EQ(Line(1), "1430020004000");
   EXPECT_EQ(Px(340, 200), 0);  // the circle's rightmost pixel, radius 40
 
   // Below the diagonal the vertical distance gives the radius.
-  Run(Pick(kGraphics, 4) + "move 100 200\nwait 2\ndown L\nwait 2\nmove 110 230\nwait 2\nup L\nwait 5\n"
-                           "move 300 300\nwait 5\n");
+  Run(Pick(kGraphics, 4) + Drag(At(100, 200), At(110, 230), kLineDrag) + "move 300 300\nwait 5\n");
   EXPECT_EQ(Line(1), "1410020003000");
 
-  Run(Pick(kGraphics, 6) + "move 300 200\nwait 2\ndown L\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n");
+  Run(Pick(kGraphics, 6) + Press(At(300, 200), kPaintPress) + "move 300 300\nwait 5\n");
   EXPECT_EQ(Line(1), "0130020000");
   EXPECT_EQ(Px(10, 40), 0);  // colour 0 bounded only by the clip: the whole work area
   EXPECT_EQ(Px(3, 40), 8);   // the desktop outside the clip is untouched
@@ -139,9 +143,8 @@ TEST_F(Drawing, TextEndConditions) {
 }
 
 TEST_F(Drawing, UndoRemovesTheLastOfThree) {
-  Run(Pick(kGraphics, 12) + Drag(100, 100, 200, 150) + Pick(kGraphics, 12) + Drag(300, 100, 400, 150) +
-      Pick(kGraphics, 3) + "move 100 250\nwait 2\ndown L\nwait 2\nmove 200 300\nwait 2\nup L\nwait 5\n" +
-      Pick(kEdit, 1) + "move 300 300\nwait 5\n");
+  Run(Pick(kGraphics, 12) + Draw(100, 100, 200, 150) + Pick(kGraphics, 12) + Draw(300, 100, 400, 150) +
+      Pick(kGraphics, 3) + Drag(At(100, 250), At(200, 300), kLineDrag) + Pick(kEdit, 1) + "move 300 300\nwait 5\n");
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(Line(1).substr(0, 2), "02");
   EXPECT_EQ(Line(2).substr(0, 14), "02100300150400");
@@ -159,14 +162,12 @@ TEST_F(Drawing, ColourCodeVariants) {
     int x, y;
     uint8_t colour;
   } cases[] = {
-      {"line in code 17 is a guide", 17, 3, "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n",
-       "", 150, 100, 12},
-      {"line in code 16 draws 15", 16, 3, "move 100 100\nwait 2\ndown L\nwait 2\nmove 200 100\nwait 2\nup L\nwait 5\n",
+      {"line in code 17 is a guide", 17, 3, Drag(At(100, 100), At(200, 100), kLineDrag), "", 150, 100, 12},
+      {"line in code 16 draws 15", 16, 3, Drag(At(100, 100), At(200, 100), kLineDrag),
        "1310010020010016", 150, 100, 15},
-      {"dither paint does nothing", 40, 6, "move 300 200\nwait 2\ndown L\nwait 2\nup L\nwait 5\n", "", 300, 200, 8},
-      {"zone box in a dither code", 41, 8, Drag(100, 100, 200, 150), "021001001502000414141", 150, 125, 8},
-      {"circle in code 110", 110, 4, "move 300 200\nwait 2\ndown L\nwait 2\nmove 340 210\nwait 2\nup L\nwait 5\n",
-       "1430020004015", 340, 200, 15},
+      {"dither paint does nothing", 40, 6, Press(At(300, 200), kPaintPress), "", 300, 200, 8},
+      {"zone box in a dither code", 41, 8, Draw(100, 100, 200, 150), "021001001502000414141", 150, 125, 8},
+      {"circle in code 110", 110, 4, Drag(At(300, 200), At(340, 210), kLineDrag), "1430020004015", 340, 200, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -223,18 +224,19 @@ namespace {
 // menu offers, in yellow; its screenshot is kept for a look.
 TEST_F(Drawing, EveryKindOnOnePanel) {
   const std::string script =
-      Pick(kGraphics, 12) + Drag(70, 90, 200, 150) +                        // relief
-      Pick(kGraphics, 11) + Drag(220, 90, 350, 150) +                       // inset
-      Pick(kGraphics, 9) + Drag(370, 90, 500, 150) +                        // outline
-      Pick(kGraphics, 8) + Drag(520, 90, 580, 150) +                        // zone
-      Pick(kGraphics, 10) + Drag(70, 170, 200, 230) +                       // shadow
-      Pick(kGraphics, 13) + Drag(220, 170, 350, 230) +                      // bevel
-      Pick(kGraphics, 3) + "move 370 180\nwait 2\ndown L\nwait 2\nmove 580 220\nwait 2\nup L\nwait 5\n" +
-      Pick(kGraphics, 4) + "move 450 280\nwait 2\ndown L\nwait 2\nmove 480 285\nwait 2\nup L\nwait 5\n" +
-      Pick(kGraphics, 6) + "move 450 280\nwait 2\ndown L\nwait 2\nup L\nwait 5\n" +
-      Pick(kGraphics, 14) + Drag(500, 250, 620, 335) +                      // tech box
-      Pick(kGraphics, 5) + "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
-                           "key ESC\nwait 5\n" +
+      Pick(kGraphics, 12) + Draw(70, 90, 200, 150) +                      // relief
+      Pick(kGraphics, 11) + Draw(220, 90, 350, 150) +                     // inset
+      Pick(kGraphics, 9) + Draw(370, 90, 500, 150) +                      // outline
+      Pick(kGraphics, 8) + Draw(520, 90, 580, 150) +                      // zone
+      Pick(kGraphics, 10) + Draw(70, 170, 200, 230) +                     // shadow
+      Pick(kGraphics, 13) + Draw(220, 170, 350, 230) +                    // bevel
+      Pick(kGraphics, 3) + Drag(At(370, 180), At(580, 220), kLineDrag) +  // line
+      Pick(kGraphics, 4) + Drag(At(450, 280), At(480, 285), kLineDrag) +  // circle
+      Pick(kGraphics, 6) + Press(At(450, 280), kPaintPress) +             // paint
+      Pick(kGraphics, 14) + Draw(500, 250, 620, 335) +                    // tech box
+      Pick(kGraphics, 5) +
+      "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
+      "key ESC\nwait 5\n" +
       "wait 50\nmove 620 200\nwait 5\nshot every.png\n";
   Run(script, {}, "1", [](Editor& e) { e.d.current_colour = 14; });
   ASSERT_TRUE(run_.error.empty()) << run_.error;
@@ -242,8 +244,7 @@ TEST_F(Drawing, EveryKindOnOnePanel) {
   const char* codes[] = {"02", "02", "02", "02", "04", "05", "13", "14", "01", "03", "12", "12"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(Line(i + 1).substr(0, 2), codes[i]) << i + 1;
   EXPECT_EQ(Px(450, 280), 14);  // the painted circle
-  std::filesystem::copy_file(dir_ / "every.png", std::filesystem::temp_directory_path() / "glyforge-every-element.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  test::KeepShot(dir_ / "every.png", "glyforge-every-element.png");
 }
 
 }  // namespace

@@ -14,33 +14,34 @@ namespace qvx::editor_rig {
 
 namespace fs = std::filesystem;
 
+using test::At;
+using test::Key;
+using test::Move;
+
 // The script that picks item `item` (1-based) of the menu whose title lies
 // around column `title_x` on the editor's bar, holding the button past the
 // menu's settle time and releasing over the item.
 inline std::string Pick(int title_x, int item) {
-  return "move " + std::to_string(title_x) + " 23\nwait 3\ndown L\nwait 300\nmove " + std::to_string(title_x) + " " +
-         std::to_string(10 * item + 30) + "\nwait 3\nup L\nwait 3\n";
+  return test::Drag(At(title_x, 23), At(title_x, 10 * item + 30), {.settle = 3, .hold = 300, .travel = 3, .after = 3});
 }
-// A press without movement does not anchor: press one pixel off, move onto
-// the first corner, drag to the second, release.
-inline std::string Drag(int x1, int y1, int x2, int y2) {
-  return "move " + std::to_string(x1 - 1) + " " + std::to_string(y1 - 1) + "\nwait 2\ndown L\nwait 2\nmove " +
-         std::to_string(x1) + " " + std::to_string(y1) + "\nwait 2\nmove " + std::to_string(x2) + " " +
-         std::to_string(y2) + "\nwait 2\nup L\nwait 5\nmove 300 300\nwait 5\n";
+// A rubber band from (x1, y1) to (x2, y2). A press without movement does
+// not anchor: press one pixel off, move onto the first corner, drag to the
+// second, release.
+inline std::string Band(int x1, int y1, int x2, int y2) {
+  return Move(At(x1 - 1, y1 - 1), 2) + test::Down(2) + Move(At(x1, y1), 2) + Move(At(x2, y2), 2) + test::Up(5);
 }
+// A shape drawn with the band, the pointer then left in the work area.
+inline std::string Draw(int x1, int y1, int x2, int y2) { return Band(x1, y1, x2, y2) + Move(At(300, 300), 5); }
 
 constexpr int kFile = 20, kEdit = 70, kImport = 130, kGraphics = 200, kInteraction = 290;
 
-// Typed text with the polls the field takes to read it all.
-inline std::string Type(const std::string& text) {
-  return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n";
-}
+// The fields read a key a pass of two polls: typed text waits for that and
+// this many polls more.
+constexpr int kTypeAfter = 6;
 // Accepts a dialog from its field: Right leaves the field, Enter accepts.
-inline const std::string kAccept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
-// A press of the left button at (x, y) as long as a hand holds it.
-inline std::string Press(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\ndown L\nsleep 100\nup L\nwait 10\n";
-}
+inline const std::string kAccept = Key("RIGHT", 4) + Key("ENTER", 10);
+// A press of the left button as long as a hand holds it.
+inline constexpr test::PressPace kHandPress{.settle = 3, .after = 10};
 
 class EditorRun : public test::ProgramRun {
  protected:

@@ -206,9 +206,11 @@ TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
   using editor_rig::kEdit;
   using editor_rig::kFile;
   using editor_rig::kGraphics;
+  using editor_rig::kHandPress;
   using editor_rig::kImport;
   using editor_rig::Pick;
-  using editor_rig::Press;
+  using test::At;
+  using test::Press;
   Install({"gifovlay.REQ", "STARMAP.GIF"});
   const std::string band = "move 5 99\nwait 2\ndown L\nwait 2\nmove 6 100\nwait 2\nmove 206 200\nwait 2\nup L\nwait 5\n";
   struct Case {
@@ -216,13 +218,13 @@ TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
     std::string script;
     int count;
   } cases[] = {
-      {"About closed in the corner", Pick(kFile, 7) + "wait 20\n" + Press(10, 8), 2},
+      {"About closed in the corner", Pick(kFile, 7) + "wait 20\n" + Press(At(10, 8), kHandPress), 2},
       {"the GIF placement pan ended there",
        Pick(kImport, 2) + "wait 60\ntype STARMAP\nwait 22\nclick 191 113\nwait 10\nclick 245 149\nwait 40\n" + band +
-           "move 100 60\nwait 5\nmove 10 8\nwait 5\n" + Press(10, 8),
+           "move 100 60\nwait 5\nmove 10 8\nwait 5\n" + Press(At(10, 8), kHandPress),
        3},
-      {"the colour palette closed there", Pick(kGraphics, 1) + "wait 20\n" + Press(10, 8), 2},
-      {"Stretch/Move left there", Pick(kEdit, 3) + "wait 10\n" + Press(10, 8), 2},
+      {"the colour palette closed there", Pick(kGraphics, 1) + "wait 20\n" + Press(At(10, 8), kHandPress), 2},
+      {"Stretch/Move left there", Pick(kEdit, 3) + "wait 10\n" + Press(At(10, 8), kHandPress), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -240,9 +242,11 @@ TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
 TEST_F(EditorCommands, ARequesterFileThatCannotBeReadIsToldAndTheEditorGoesOn) {
   using editor_rig::kEdit;
   using editor_rig::kFile;
+  using editor_rig::kHandPress;
   using editor_rig::kInteraction;
   using editor_rig::Pick;
-  using editor_rig::Press;
+  using test::At;
+  using test::Press;
   struct Case {
     const char* label;
     std::function<void()> make;
@@ -258,7 +262,7 @@ TEST_F(EditorCommands, ARequesterFileThatCannotBeReadIsToldAndTheEditorGoesOn) {
     SCOPED_TRACE(c.label);
     for (const char* name : {"savefile.REQ", "fielddef.REQ", "LOADPANL.REQ"}) fs::remove_all(dir_ / name);
     c.make();
-    RunOnPanel(c.script + "wait 40\nshot told.png\n" + Press(320, 175) + Pick(kEdit, 1));
+    RunOnPanel(c.script + "wait 40\nshot told.png\n" + Press(At(320, 175), kHandPress) + Pick(kEdit, 1));
     ASSERT_TRUE(run_.error.empty()) << run_.error;
     EXPECT_GE(Beeps(), 1);
     EXPECT_EQ(ReadPng((dir_ / "told.png").string()).At(200, 67), 0xAA0000u) << "the notice's title rail";

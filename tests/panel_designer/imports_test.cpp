@@ -21,35 +21,30 @@
 namespace qvx {
 namespace {
 
-using editor_rig::kEdit;
-using editor_rig::kImport;
+using editor_rig::Band;
 using editor_rig::kAccept;
+using editor_rig::kEdit;
 using editor_rig::kFile;
+using editor_rig::kImport;
+using editor_rig::kTypeAfter;
 using editor_rig::Pick;
-using editor_rig::Type;
-
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-std::string Click(int x, int y, int wait = 10) { return "click " + At(x, y) + "\nwait " + std::to_string(wait) + "\n"; }
+using test::At;
+using test::Click;
+using test::Type;
 
 // The Import menu's items, and what its requesters hold.
 constexpr int kPcx = 1, kGif = 2, kIco = 3, kMod = 5;
 std::string Open(int item) { return Pick(kImport, item) + "wait 60\n"; }
 // "pcxovlay" and "gifovlay": switch 1 whole work area, 2 chosen rectangle.
-std::string PictureSwitch(int n) { return Click(191, 97 + 16 * (n - 1)); }
-const std::string kImportButton = Click(245, 149, 40);
+std::string PictureSwitch(int n) { return Click(At(191, 97 + 16 * (n - 1)), 10); }
+const std::string kImportButton = Click(At(245, 149), 40);
 // "audiodef": switches once, loop, stop; "iconpanl": its Place button.
-std::string TuneSwitch(int n) { return Click(210, 119 + 16 * (n - 1)); }
-const std::string kAcceptTune = Click(264, 187, 40);
-const std::string kPlaceIcon = Click(296, 143, 40);
+std::string TuneSwitch(int n) { return Click(At(210, 119 + 16 * (n - 1)), 10); }
+const std::string kAcceptTune = Click(At(264, 187), 40);
+const std::string kPlaceIcon = Click(At(296, 143), 40);
 // The file-not-found notice's one button.
-const std::string kContinue = Click(320, 202, 60);
+const std::string kContinue = Click(At(320, 202), 60);
 
-// A rubber band from (x1, y1) to (x2, y2): a press off the corner, then the
-// first movement anchors.
-std::string Band(int x1, int y1, int x2, int y2) {
-  return "move " + At(x1 - 1, y1 - 1) + "\nwait 2\ndown L\nwait 2\nmove " + At(x1, y1) + "\nwait 2\nmove " +
-         At(x2, y2) + "\nwait 2\nup L\nwait 5\n";
-}
 const std::string kAway = "move 300 300\nwait 20\n";
 
 // A PCX of 1,200 by 20 pixels in colour 9, wider than any origin's columns.
@@ -106,7 +101,7 @@ class Imports : public editor_rig::EditorRun {
 };
 
 TEST_F(Imports, PcxOverTheWholeWorkAreaShrinksToTheImage) {
-  Run(Open(kPcx) + Type("HARBOUR") + PictureSwitch(1) + kImportButton + kAway);
+  Run(Open(kPcx) + Type("HARBOUR", kTypeAfter) + PictureSwitch(1) + kImportButton + kAway);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   ASSERT_EQ(Count(), 2);
   // 320 by 200 at the work area's corner: the engine's window and origin.
@@ -119,7 +114,7 @@ TEST_F(Imports, PcxOverTheWholeWorkAreaShrinksToTheImage) {
 
 TEST_F(Imports, PcxInAChosenRectangleKeepsWhereThePanStopped) {
   // The pan starts with the pointer at the screen's centre: 20 left, 10 up.
-  Run(Open(kPcx) + Type("HARBOUR") + PictureSwitch(2) + kImportButton + Band(100, 100, 200, 160) +
+  Run(Open(kPcx) + Type("HARBOUR", kTypeAfter) + PictureSwitch(2) + kImportButton + Band(100, 100, 200, 160) +
       "move 300 165\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" + kAway);
   ASSERT_EQ(Count(), 2);
   EXPECT_EQ(Line(1), "09HARBOUR 100100200160-020-0100");
@@ -131,9 +126,10 @@ TEST_F(Imports, PcxInAChosenRectangleKeepsWhereThePanStopped) {
 TEST_F(Imports, EscapeInTheRubberBandLeavesThePanelUnchanged) {
   for (int item : {kPcx, kGif}) {
     SCOPED_TRACE(item == kPcx ? "PCX" : "GIF");
-    Run(Open(item) + Type(item == kPcx ? "HARBOUR" : "STARMAP") + PictureSwitch(2) + kImportButton +
+    Run(Open(item) + Type(item == kPcx ? "HARBOUR" : "STARMAP", kTypeAfter) + PictureSwitch(2) + kImportButton +
         "move 99 99\nwait 2\ndown L\nwait 2\nmove 100 100\nwait 2\nmove 200 160\nwait 2\nkey ESC\nwait 5\n"
-        "up L\nwait 5\n" + kAway);
+        "up L\nwait 5\n" +
+        kAway);
     EXPECT_EQ(Count(), 1);
     for (int page : {0, 1}) {
       EXPECT_EQ(Px(150, 130, page), 8);
@@ -143,7 +139,7 @@ TEST_F(Imports, EscapeInTheRubberBandLeavesThePanelUnchanged) {
 }
 
 TEST_F(Imports, GifOverTheWholeWorkAreaKeepsTheWorkArea) {
-  Run(Open(kGif) + Type("STARMAP") + PictureSwitch(1) + kImportButton + kAway);
+  Run(Open(kGif) + Type("STARMAP", kTypeAfter) + PictureSwitch(1) + kImportButton + kAway);
   ASSERT_EQ(Count(), 2);
   EXPECT_EQ(Line(1), "10STARMAP 006035634341+000+0350");
   ExpectPicture("STARMAP.GIF", {6, 35, 634, 341, 0, 35, 0}, true, {6, 35, 359, 274});
@@ -154,7 +150,7 @@ TEST_F(Imports, GifOverTheWholeWorkAreaKeepsTheWorkArea) {
 // Dragged 12 left and 5 up from the band's bottom-right corner: the image
 // starts 12 left of and 5 above the box's top-left corner, at x 6 - 12.
 TEST_F(Imports, GifDraggedOutOfItsBoxStoresANegativeOrigin) {
-  Run(Open(kGif) + Type("STARMAP") + PictureSwitch(2) + kImportButton + Band(6, 100, 206, 200) +
+  Run(Open(kGif) + Type("STARMAP", kTypeAfter) + PictureSwitch(2) + kImportButton + Band(6, 100, 206, 200) +
       "move 200 198\nwait 5\nmove 194 195\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" + kAway);
   ASSERT_EQ(Count(), 2);
   EXPECT_EQ(Line(1), "10STARMAP 006100206200-006+0950");
@@ -170,10 +166,11 @@ TEST_F(Imports, MissingFilesBringTheNoticeThenTheRequesterAgain) {
     std::string missing, found;
     std::string line;  // the first 10 columns of what is kept in the end
   } cases[] = {
-      {"no such picture", kPcx, Type("NOSUCH") + PictureSwitch(1), Type("HARBOUR") + PictureSwitch(1),
-       "09HARBOUR "},
-      {"an empty file", kGif, Type("EMPTY") + PictureSwitch(1), Type("STARMAP") + PictureSwitch(1), "10STARMAP "},
-      {"no name", kPcx, PictureSwitch(1), Type("HARBOUR") + PictureSwitch(1), "09HARBOUR "},
+      {"no such picture", kPcx, Type("NOSUCH", kTypeAfter) + PictureSwitch(1),
+       Type("HARBOUR", kTypeAfter) + PictureSwitch(1), "09HARBOUR "},
+      {"an empty file", kGif, Type("EMPTY", kTypeAfter) + PictureSwitch(1),
+       Type("STARMAP", kTypeAfter) + PictureSwitch(1), "10STARMAP "},
+      {"no name", kPcx, PictureSwitch(1), Type("HARBOUR", kTypeAfter) + PictureSwitch(1), "09HARBOUR "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -193,16 +190,16 @@ TEST_F(Imports, MissingFilesBringTheNoticeThenTheRequesterAgain) {
 }
 
 TEST_F(Imports, CancelledDialogsKeepNothing) {
-  const std::string cancel_picture = Click(390, 149, 40), cancel_tune = Click(407, 187, 40);
+  const std::string cancel_picture = Click(At(390, 149), 40), cancel_tune = Click(At(407, 187), 40);
   struct Case {
     const char* label;
     std::string script;
   } cases[] = {
-      {"PCX Cancel", Open(kPcx) + Type("HARBOUR") + PictureSwitch(1) + cancel_picture},
-      {"GIF Esc", Open(kGif) + Type("STARMAP") + PictureSwitch(1) + "key ESC\nwait 40\n"},
-      {"icon close box", Open(kIco) + Type("KWZICON1") + Click(228, 81, 40)},
-      {"tune Cancel", Open(kMod) + Type("QUORZONE") + TuneSwitch(2) + cancel_tune},
-      {"notice, then Esc", Open(kPcx) + Type("NOSUCH") + kImportButton + kContinue + "key ESC\nwait 40\n"},
+      {"PCX Cancel", Open(kPcx) + Type("HARBOUR", kTypeAfter) + PictureSwitch(1) + cancel_picture},
+      {"GIF Esc", Open(kGif) + Type("STARMAP", kTypeAfter) + PictureSwitch(1) + "key ESC\nwait 40\n"},
+      {"icon close box", Open(kIco) + Type("KWZICON1", kTypeAfter) + Click(At(228, 81), 40)},
+      {"tune Cancel", Open(kMod) + Type("QUORZONE", kTypeAfter) + TuneSwitch(2) + cancel_tune},
+      {"notice, then Esc", Open(kPcx) + Type("NOSUCH", kTypeAfter) + kImportButton + kContinue + "key ESC\nwait 40\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -227,14 +224,15 @@ TEST_F(Imports, RefusalsBeepAndKeepNothing) {
     std::string script;
     std::string music_name;  // the tune dialog's prefill
   } cases[] = {
-      {"PCX the engine refuses", Open(kPcx) + Type("BAD") + PictureSwitch(1) + kImportButton, ""},
-      {"GIF the decoder refuses", Open(kGif) + Type("BAD") + PictureSwitch(1) + kImportButton, ""},
-      {"GIF in a box the decoder refuses", Open(kGif) + Type("BAD") + PictureSwitch(2) + kImportButton +
-       Band(100, 100, 200, 160), ""},
-      {"a name DOS refuses", Open(kGif) + Type("A+B") + PictureSwitch(1) + kImportButton, ""},
+      {"PCX the engine refuses", Open(kPcx) + Type("BAD", kTypeAfter) + PictureSwitch(1) + kImportButton, ""},
+      {"GIF the decoder refuses", Open(kGif) + Type("BAD", kTypeAfter) + PictureSwitch(1) + kImportButton, ""},
+      {"GIF in a box the decoder refuses",
+       Open(kGif) + Type("BAD", kTypeAfter) + PictureSwitch(2) + kImportButton + Band(100, 100, 200, 160), ""},
+      {"a name DOS refuses", Open(kGif) + Type("A+B", kTypeAfter) + PictureSwitch(1) + kImportButton, ""},
       {"a tune name past 8 columns", Open(kMod) + kAcceptTune, "QUORZONE9"},
-      {"an origin past 4 columns", Open(kPcx) + Type("WIDE") + PictureSwitch(2) + kImportButton +
-       Band(6, 100, 106, 140) + pan_left + pan_left + pan_left + pan_left + pan_left + "down L\nwait 5\nup L\nwait 10\n",
+      {"an origin past 4 columns",
+       Open(kPcx) + Type("WIDE", kTypeAfter) + PictureSwitch(2) + kImportButton + Band(6, 100, 106, 140) + pan_left +
+           pan_left + pan_left + pan_left + pan_left + "down L\nwait 5\nup L\nwait 10\n",
        ""},
   };
   for (const Case& c : cases) {
@@ -254,7 +252,8 @@ TEST_F(Imports, RefusalsBeepAndKeepNothing) {
 // The icon follows the pointer from where the Place button was clicked and
 // stays where the left button goes down.
 TEST_F(Imports, AnIconGoesWhereItIsPlaced) {
-  Run(Open(kIco) + Type("KWZICON1") + kPlaceIcon + "move 200 150\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" + kAway);
+  Run(Open(kIco) + Type("KWZICON1", kTypeAfter) + kPlaceIcon + "move 200 150\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" +
+      kAway);
   ASSERT_EQ(Count(), 2);
   EXPECT_EQ(Line(1), "08KWZICON1150200");
   ExpectRequesterEmptied(7, 34, 3);
@@ -273,9 +272,9 @@ TEST_F(Imports, AnIconGoesWhereItIsPlaced) {
 TEST_F(Imports, TheSecondTuneReplacesTheFirstInPlace) {
   // The first import appends; a picture after it; the second import comes
   // prefilled with the first one's choice, which is changed to play once.
-  Run(Open(kMod) + Type("QUORZONE") + TuneSwitch(2) + kAcceptTune + kAway + Open(kPcx) + Type("HARBOUR") +
-      PictureSwitch(1) + kImportButton + kAway + Open(kMod) + "shot prefilled.png\n" + TuneSwitch(2) +
-      TuneSwitch(1) + kAcceptTune + kAway);
+  Run(Open(kMod) + Type("QUORZONE", kTypeAfter) + TuneSwitch(2) + kAcceptTune + kAway + Open(kPcx) +
+      Type("HARBOUR", kTypeAfter) + PictureSwitch(1) + kImportButton + kAway + Open(kMod) + "shot prefilled.png\n" +
+      TuneSwitch(2) + TuneSwitch(1) + kAcceptTune + kAway);
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(Line(1), "11QUORZONE100");
   EXPECT_EQ(Line(2).substr(0, 10), "09HARBOUR ");
@@ -287,7 +286,7 @@ TEST_F(Imports, TheSecondTuneReplacesTheFirstInPlace) {
 }
 
 TEST_F(Imports, AStopOnlyDialogStoresNothing) {
-  Run(Open(kMod) + Type("QUORZONE") + TuneSwitch(3) + kAcceptTune + kAway);
+  Run(Open(kMod) + Type("QUORZONE", kTypeAfter) + TuneSwitch(3) + kAcceptTune + kAway);
   EXPECT_EQ(Count(), 1);
   EXPECT_EQ(editor().rt.music_name, "");
   EXPECT_EQ(editor().rt.music_flags, (std::array<int16_t, 3>{0, 0, 0}));
@@ -296,8 +295,8 @@ TEST_F(Imports, AStopOnlyDialogStoresNothing) {
 // The tune starts when the panel is drawn (Refresh Screen), plays on while
 // the pointer is in the work area and stops at the next visit to the bar.
 TEST_F(Imports, TheTunePlaysInTheWorkAreaUntilTheMenuBar) {
-  const std::string play = Open(kMod) + Type("QUORZONE") + TuneSwitch(2) + kAcceptTune + kAway + Pick(kEdit, 5) +
-                           "move 300 300\nsleep 2000\n";
+  const std::string play = Open(kMod) + Type("QUORZONE", kTypeAfter) + TuneSwitch(2) + kAcceptTune + kAway +
+                           Pick(kEdit, 5) + "move 300 300\nsleep 2000\n";
   for (bool visit : {false, true}) {
     SCOPED_TRACE(visit ? "then the menu bar" : "in the work area");
     MachineConfig config;
@@ -324,14 +323,14 @@ TEST_F(Imports, TheTunePlaysInTheWorkAreaUntilTheMenuBar) {
 // One of each kind, saved, a new panel, and opened again: the four lines
 // come back, the panel is drawn as Refresh Screen drew it, and its tune plays.
 TEST_F(Imports, SaveAndOpenKeepTheFourLines) {
-  const std::string imports = Open(kPcx) + Type("HARBOUR") + PictureSwitch(1) + kImportButton + kAway +
-                              Open(kGif) + Type("STARMAP") + PictureSwitch(2) + kImportButton +
+  const std::string imports = Open(kPcx) + Type("HARBOUR", kTypeAfter) + PictureSwitch(1) + kImportButton + kAway +
+                              Open(kGif) + Type("STARMAP", kTypeAfter) + PictureSwitch(2) + kImportButton +
                               Band(400, 60, 600, 200) + "move 590 190\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" +
-                              kAway + Open(kIco) + Type("KWZICON1") + kPlaceIcon +
+                              kAway + Open(kIco) + Type("KWZICON1", kTypeAfter) + kPlaceIcon +
                               "move 450 250\nwait 5\ndown L\nwait 5\nup L\nwait 10\n" + kAway + Open(kMod) +
-                              Type("QUORZONE") + TuneSwitch(2) + kAcceptTune + kAway;
+                              Type("QUORZONE", kTypeAfter) + TuneSwitch(2) + kAcceptTune + kAway;
   const std::string refresh = Pick(kEdit, 5) + "move 320 330\nwait 6\nshot refreshed.png\n";
-  Run(imports + refresh + Pick(kFile, 4) + "wait 10\n" + Type("IMPORTS") + kAccept + Pick(kFile, 1) +
+  Run(imports + refresh + Pick(kFile, 4) + "wait 10\n" + Type("IMPORTS", kTypeAfter) + kAccept + Pick(kFile, 1) +
       Pick(kFile, 3) + "wait 20\nkey ENTER\nwait 20\nmove 320 330\nwait 6\nshot opened.png\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   ASSERT_EQ(Count(), 5);

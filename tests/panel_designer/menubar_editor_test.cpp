@@ -16,6 +16,8 @@ namespace {
 
 using editor_rig::kInteraction;
 using editor_rig::Pick;
+using test::Key;
+using test::Type;
 
 // The marks, spelt short for the expected descriptions.
 #define T_ "\xBA"
@@ -28,17 +30,16 @@ constexpr int kLeftArrow[] = {105, 145}, kRightArrow[] = {175, 145}, kComplete[]
 
 // Edit > Refresh Screen shows the panel, then the dialog opens over it.
 std::string Open() { return Pick(editor_rig::kEdit, 5) + Pick(kInteraction, 5) + "move 300 330\nwait 5\n"; }
-// Each key takes a pass of the field: wait for them to be taken.
-std::string Type(const std::string& text) { return "type " + text + "\nwait " + std::to_string(text.size() + 4) + "\n"; }
-std::string Key(const std::string& name) { return "key " + name + "\nwait 4\n"; }
-std::string Click(const int (&at)[2]) {
-  return "move " + std::to_string(at[0]) + " " + std::to_string(at[1]) +
-         "\nwait 2\ndown L\nwait 3\nup L\nwait 3\nmove 300 330\nwait 4\n";
+// The fields take a key a poll: typed text waits a poll a key and 4 more,
+// a key 4 polls.
+// A press on a hot spot held `hold`, then the pointer away below the dialog.
+std::string Hit(const int (&at)[2], test::Wait hold = 3) {
+  return test::Press(test::At(at[0], at[1]), {.hold = hold}) + test::Move(test::At(300, 330), 4);
 }
 // Fills the fields from the current one on: each entry, then Tab.
 std::string Fields(const std::vector<std::string>& texts) {
   std::string s;
-  for (const std::string& text : texts) s += (text.empty() ? "" : Type(text)) + Key("TAB");
+  for (const std::string& text : texts) s += (text.empty() ? "" : Type(text, 4, 1)) + Key("TAB", 4);
   return s;
 }
 
@@ -72,8 +73,8 @@ class MenuBarEditor : public editor_rig::EditorRun {
 };
 
 TEST_F(MenuBarEditor, DefinesTwoMenusAndDrawsTheBarAlongThePanel) {
-  RunOn("", Open() + Fields({"File", "Open", "open", "---", "", "Quit", "quit"}) + Click(kRightArrow) +
-                Fields({"Help", "About", "about"}) + "shot form.png\n" + Click(kComplete));
+  RunOn("", Open() + Fields({"File", "Open", "open", "---", "", "Quit", "quit"}) + Hit(kRightArrow) +
+                Fields({"Help", "About", "about"}) + "shot form.png\n" + Hit(kComplete));
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Bar(), T_ "File" I_ "Open" K_ "OPEN" I_ "---" K_ I_ "Quit" K_ "QUIT" T_ "Help" I_ "About" K_ "ABOUT");
 
@@ -114,7 +115,7 @@ TEST_F(MenuBarEditor, DefinesTwoMenusAndDrawsTheBarAlongThePanel) {
 TEST_F(MenuBarEditor, SaveAndOpenKeepTheBar) {
   Install({"savefile.REQ", "LOADPANL.REQ", "FILENFND.REQ"});
   const std::string accept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
-  RunOn("", Open() + Fields({"File", "Quit", "quit"}) + Click(kComplete) + Pick(editor_rig::kFile, 4) +
+  RunOn("", Open() + Fields({"File", "Quit", "quit"}) + Hit(kComplete) + Pick(editor_rig::kFile, 4) +
                 "wait 10\ntype MENUS\nwait 20\n" + accept + Pick(editor_rig::kFile, 1) + Pick(editor_rig::kFile, 3) +
                 "wait 20\nkey ENTER\nwait 20\nmove 300 330\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
@@ -126,7 +127,7 @@ TEST_F(MenuBarEditor, SaveAndOpenKeepTheBar) {
 // A field's text is drawn as the dialogs draw a value: PUTTXT at x - 5,
 // which puts the first glyph's left column at x + 4.
 TEST_F(MenuBarEditor, FieldTextsStandWhereTheDialogsPutThem) {
-  RunOn(T_ "T" I_ "M" K_ "M", Open() + "shot fields.png\n" + Click(kComplete));
+  RunOn(T_ "T" I_ "M" K_ "M", Open() + "shot fields.png\n" + Hit(kComplete));
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage shot = ReadPng((dir_ / "fields.png").string());
   ASSERT_EQ(shot.width, 640);
@@ -147,25 +148,25 @@ TEST_F(MenuBarEditor, EndingTheDialog) {
     std::string script;
     std::string bar;
   } cases[] = {
-      {"Complete keeps the edits", Key("CTRL-Y") + Fields({"New"}) + Click(kComplete), T_ "New" I_ "Item" K_ "KW"},
+      {"Complete keeps the edits", Key("CTRL-Y", 4) + Fields({"New"}) + Hit(kComplete), T_ "New" I_ "Item" K_ "KW"},
       {"Cancel after a page change brings back the old bar",
-       Key("CTRL-Y") + Fields({"New"}) + Click(kRightArrow) + Click(kLeftArrow) + Click(kCancel), old},
+       Key("CTRL-Y", 4) + Fields({"New"}) + Hit(kRightArrow) + Hit(kLeftArrow) + Hit(kCancel), old},
       {"the close box keeps the edits up to the last page change",
-       Key("CTRL-Y") + Fields({"New"}) + Click(kRightArrow) + Fields({"Two", "Cap", "kw"}) + Click(kCloseBox),
+       Key("CTRL-Y", 4) + Fields({"New"}) + Hit(kRightArrow) + Fields({"Two", "Cap", "kw"}) + Hit(kCloseBox),
        T_ "New" I_ "Item" K_ "KW"},
       // The field being typed in is not kept; the fields left before are.
-      {"the pointer up to the editor's bar", Key("TAB") + Type("X") + Key("TAB") + Type("Y") + "move 300 20\nwait 5\n" +
+      {"the pointer up to the editor's bar",
+       Key("TAB", 4) + Type("X", 4, 1) + Key("TAB", 4) + Type("Y", 4, 1) + "move 300 20\nwait 5\n" +
            "move 300 330\nwait 5\n",
        T_ "Old" I_ "ItemX" K_ "KW"},
       {"the sample bar keeps what the field holds",
-       Type("Ab") + "move 300 91\nwait 5\nmove 300 330\nwait 5\n" + Key("TAB") + Click(kComplete),
+       Type("Ab", 4, 1) + "move 300 91\nwait 5\nmove 300 330\nwait 5\n" + Key("TAB", 4) + Hit(kComplete),
        T_ "OldAb" I_ "Item" K_ "KW"},
-      {"Up from the title goes round to the last item", Key("UP") + Key("UP") + Type("Last") + Key("TAB") + Type("k") +
-           Click(kComplete),
+      {"Up from the title goes round to the last item",
+       Key("UP", 4) + Key("UP", 4) + Type("Last", 4, 1) + Key("TAB", 4) + Type("k", 4, 1) + Hit(kComplete),
        T_ "Old" I_ "Item" K_ "KW" I_ "Last" K_ "K"},
-      {"Complete on an empty bar", Key("CTRL-Y") + Key("TAB") + Key("CTRL-Y") + Key("TAB") + Key("CTRL-Y") +
-           Click(kComplete),
-       ""},
+      {"Complete on an empty bar",
+       Key("CTRL-Y", 4) + Key("TAB", 4) + Key("CTRL-Y", 4) + Key("TAB", 4) + Key("CTRL-Y", 4) + Hit(kComplete), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -187,18 +188,18 @@ TEST_F(MenuBarEditor, PagesBetweenMenus) {
   } cases[] = {
       {"three menus open on the second", T_ "A" I_ "i" K_ "K" T_ "B" I_ "i" K_ "K" T_ "C" I_ "i" K_ "K", "",
        T_ "A" I_ "i" K_ "K" T_ "BX" I_ "i" K_ "K" T_ "C" I_ "i" K_ "K"},
-      {"one click turns one page", T_ "A" I_ "i" K_ "K" T_ "B" I_ "i" K_ "K" T_ "C" I_ "i" K_ "K", Click(kRightArrow),
+      {"one click turns one page", T_ "A" I_ "i" K_ "K" T_ "B" I_ "i" K_ "K" T_ "C" I_ "i" K_ "K", Hit(kRightArrow),
        T_ "A" I_ "i" K_ "K" T_ "B" I_ "i" K_ "K" T_ "CX" I_ "i" K_ "K"},
-      {"back one page from the ninth", ten, Click(kLeftArrow), with_title('H', "HX")},
+      {"back one page from the ninth", ten, Hit(kLeftArrow), with_title('H', "HX")},
       {"one menu opens on it", T_ "A" I_ "i" K_ "K", "", T_ "AX" I_ "i" K_ "K"},
-      {"left of the first stays", T_ "A" I_ "i" K_ "K", Click(kLeftArrow), T_ "AX" I_ "i" K_ "K"},
+      {"left of the first stays", T_ "A" I_ "i" K_ "K", Hit(kLeftArrow), T_ "AX" I_ "i" K_ "K"},
       {"ten menus open on the ninth", ten, "", with_title('I', "IX")},
-      {"right of the tenth stays", ten, Click(kRightArrow) + Click(kRightArrow), with_title('J', "JX")},
-      {"an empty bar opens on the first", "", Click(kRightArrow) + Click(kLeftArrow), ""},
+      {"right of the tenth stays", ten, Hit(kRightArrow) + Hit(kRightArrow), with_title('J', "JX")},
+      {"an empty bar opens on the first", "", Hit(kRightArrow) + Hit(kLeftArrow), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunOn(c.bar, Open() + c.clicks + Fields({"X"}) + Click(kComplete));
+    RunOn(c.bar, Open() + c.clicks + Fields({"X"}) + Hit(kComplete));
     // An empty bar gets a title without items, which the bar leaves out.
     EXPECT_EQ(Bar(), c.expected);
   }
@@ -209,10 +210,7 @@ TEST_F(MenuBarEditor, AHeldArrowTurnsPagesAtATypematicPace) {
   // press, then after 400 ms and every 1/12 s: 0, 400, 483, 567, 650 ms.
   const std::string ten = TenMenus();
   const auto with_title = TenWithTitle;
-  auto held = [](const int (&at)[2], int ms) {
-    return "move " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\nwait 2\ndown L\nsleep " +
-           std::to_string(ms) + "\nup L\nwait 3\nmove 300 330\nwait 4\n";
-  };
+  auto held = [](const int(&at)[2], int ms) { return Hit(at, test::Ms(ms)); };
   struct Case {
     const char* label;
     std::string presses;
@@ -226,7 +224,7 @@ TEST_F(MenuBarEditor, AHeldArrowTurnsPagesAtATypematicPace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunOn(ten, Open() + c.presses + Fields({"X"}) + Click(kComplete));
+    RunOn(ten, Open() + c.presses + Fields({"X"}) + Hit(kComplete));
     EXPECT_EQ(Bar(), c.expected);
   }
 }
@@ -235,8 +233,10 @@ TEST_F(MenuBarEditor, PreviewOpensTheMenus) {
   // The pointer into the sample bar, a press on "File" held while the
   // pointer goes down to "Quit", released there: the keyword goes nowhere.
   RunOn(T_ "File" I_ "Open" K_ "OPEN" I_ "---" K_ I_ "Quit" K_ "QUIT",
-        Open() + "move 100 91\nwait 3\ndown L\nwait 300\nmove 100 128\nwait 5\nshot preview.png\nup L\nwait 5\n"
-                 "move 300 330\nwait 5\n" + Click(kComplete));
+        Open() +
+            "move 100 91\nwait 3\ndown L\nwait 300\nmove 100 128\nwait 5\nshot preview.png\nup L\nwait 5\n"
+            "move 300 330\nwait 5\n" +
+            Hit(kComplete));
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage shot = ReadPng((dir_ / "preview.png").string());
   ASSERT_EQ(shot.width, 640);
@@ -249,8 +249,10 @@ TEST_F(MenuBarEditor, PreviewOpensTheMenus) {
 TEST_F(MenuBarEditor, ClosingAPullDownAtOnceLeavesNoTrace) {
   // A quick click on "File" opens its menu; the pointer reaching the close
   // box before the menu has settled leaves the bar with the menu drawn.
-  RunOn(T_ "File" I_ "Open" K_ "OPEN", Open() + "move 100 91\nwait 3\ndown L\nwait 2\nup L\nwait 2\nmove 87 76\nwait 3\n"
-                                               "move 300 330\nwait 5\nshot after.png\n" + Click(kComplete));
+  RunOn(T_ "File" I_ "Open" K_ "OPEN", Open() +
+                                           "move 100 91\nwait 3\ndown L\nwait 2\nup L\nwait 2\nmove 87 76\nwait 3\n"
+                                           "move 300 330\nwait 5\nshot after.png\n" +
+                                           Hit(kComplete));
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage shot = ReadPng((dir_ / "after.png").string());
   ASSERT_EQ(shot.width, 640);

@@ -14,10 +14,10 @@ namespace {
 
 using editor_rig::kGraphics;
 using editor_rig::Pick;
+using test::At;
+using test::Click;
 
 const std::string kOpen = Pick(kGraphics, 1) + "wait 20\n";
-
-std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\n"; }
 
 class Palette : public editor_rig::EditorRun {
  protected:
@@ -38,21 +38,21 @@ TEST_F(Palette, ClickPositionsGiveTheirCodes) {
     std::string input;
     int16_t code;
   } cases[] = {
-      {"cell column 3, row 5", Click(267, 167), 65},
-      {"cell column 5, row 3", Click(317, 137), 65},
-      {"cell column 7, row 8", Click(367, 212), 110},
-      {"cell column 15, row 15", Click(567, 317), 153},
-      {"cell column 0, row 0: a pair, though plain black", Click(190, 92), 18},
-      {"the grid area's left margin takes column 0", Click(180, 200), PaletteCode(0, 7)},
-      {"fourth swatch of the left strip", Click(160, 140), 3},
-      {"left band below the last swatch", Click(160, 330), 0},
-      {"left band at any height, above the dialog", Click(160, 40), 0},
-      {"top band right of the last swatch", Click(583, 75), 17},
-      {"the no-fill cell", Click(160, 75), 17},
-      {"sixth swatch of the top strip", Click(310, 74), 5},
+      {"cell column 3, row 5", Click(At(267, 167), 20), 65},
+      {"cell column 5, row 3", Click(At(317, 137), 20), 65},
+      {"cell column 7, row 8", Click(At(367, 212), 20), 110},
+      {"cell column 15, row 15", Click(At(567, 317), 20), 153},
+      {"cell column 0, row 0: a pair, though plain black", Click(At(190, 92), 20), 18},
+      {"the grid area's left margin takes column 0", Click(At(180, 200), 20), PaletteCode(0, 7)},
+      {"fourth swatch of the left strip", Click(At(160, 140), 20), 3},
+      {"left band below the last swatch", Click(At(160, 330), 20), 0},
+      {"left band at any height, above the dialog", Click(At(160, 40), 20), 0},
+      {"top band right of the last swatch", Click(At(583, 75), 20), 17},
+      {"the no-fill cell", Click(At(160, 75), 20), 17},
+      {"sixth swatch of the top strip", Click(At(310, 74), 20), 5},
       {"Esc at once keeps the choice of program start", "key ESC\nwait 20\n", 18},
-      {"the close box keeps it too", Click(147, 55), 18},
-      {"a click outside every band keeps it", Click(400, 340), 18},
+      {"the close box keeps it too", Click(At(147, 55), 20), 18},
+      {"a click outside every band keeps it", Click(At(400, 340), 20), 18},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -65,9 +65,9 @@ TEST_F(Palette, ClickPositionsGiveTheirCodes) {
 
 TEST_F(Palette, TheChoiceCarriesIntoTheNextDrawingAndTheNextOpening) {
   // Column 3, row 5; a shadow box; the palette again, left with Esc.
-  Run(kOpen + Click(267, 167) + Pick(kGraphics, 10) +
+  Run(kOpen + Click(At(267, 167), 20) + Pick(kGraphics, 10) +
       "move 99 99\nwait 2\ndown L\nwait 2\nmove 100 100\nwait 2\nmove 200 150\nwait 2\nup L\nwait 5\n" + kOpen +
-      "key ESC\nwait 20\n" + kOpen + Click(367, 212) + Pick(kGraphics, 10) +
+      "key ESC\nwait 20\n" + kOpen + Click(At(367, 212), 20) + Pick(kGraphics, 10) +
       "move 299 99\nwait 2\ndown L\nwait 2\nmove 300 100\nwait 2\nmove 400 150\nwait 2\nup L\nwait 5\n");
   ASSERT_EQ(Count(), 3);
   const Element first = ReadElementLine(Line(1)), second = ReadElementLine(Line(2));

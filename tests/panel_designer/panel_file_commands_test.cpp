@@ -15,15 +15,18 @@
 namespace qvx {
 namespace {
 
+using editor_rig::Draw;
 using editor_rig::EditorRun;
 using editor_rig::kAccept;
 using editor_rig::kEdit;
 using editor_rig::kFile;
 using editor_rig::kGraphics;
-using editor_rig::Drag;
+using editor_rig::kHandPress;
+using editor_rig::kTypeAfter;
 using editor_rig::Pick;
-using editor_rig::Press;
-using editor_rig::Type;
+using test::At;
+using test::Press;
+using test::Type;
 
 constexpr int kNew = 1, kOpen = 3, kSave = 4, kReliefBox = 12;
 
@@ -35,8 +38,8 @@ class PanelFileCommands : public EditorRun {
 
 TEST_F(PanelFileCommands, SaveThenOpenFromTheListAndByName) {
   const std::string box = "02100100150200000" "0007";
-  const std::string save = Pick(kGraphics, kReliefBox) + Drag(100, 100, 200, 150) + Pick(kFile, kSave) + "wait 10\n" +
-                           Type("BOXES") + kAccept;
+  const std::string save = Pick(kGraphics, kReliefBox) + Draw(100, 100, 200, 150) + Pick(kFile, kSave) + "wait 10\n" +
+                           Type("BOXES", kTypeAfter) + kAccept;
   Run(save + "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   ASSERT_TRUE(Exists("BOXES.PAN"));
@@ -60,17 +63,17 @@ TEST_F(PanelFileCommands, SaveThenOpenFromTheListAndByName) {
   EXPECT_FALSE(Exists("newtemp.$$$"));
 
   // New, then Open, "?" for the name dialog, the name typed.
-  Run(save + Pick(kFile, kNew) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" + Type("boxes") + kAccept +
-      "move 300 300\nwait 5\n");
+  Run(save + Pick(kFile, kNew) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" + Type("boxes", kTypeAfter) +
+      kAccept + "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(Line(1), box);
 }
 
 TEST_F(PanelFileCommands, AMistypedNameKeepsThePanel) {
-  Run(Pick(kGraphics, kReliefBox) + Drag(100, 100, 200, 150) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" +
-      Type("NOSUCH") + kAccept + "shot notfound.png\n" + "click 320 200\nwait 5\nkey ESC\nwait 10\nkey ESC\nwait 10\n" +
-      "move 300 300\nwait 5\n");
+  Run(Pick(kGraphics, kReliefBox) + Draw(100, 100, 200, 150) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" +
+      Type("NOSUCH", kTypeAfter) + kAccept + "shot notfound.png\n" +
+      "click 320 200\nwait 5\nkey ESC\nwait 10\nkey ESC\nwait 10\n" + "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Count(), 2) << "the design is kept";
   EXPECT_EQ(Line(1).substr(0, 2), "02");
@@ -86,14 +89,14 @@ TEST_F(PanelFileCommands, ANameDialogLeftWithoutLoadingKeepsTheDesign) {
     const char* label;
     std::string typed, leave;
   } cases[] = {
-      {"Cancel with a name typed", Type("OTHER"), Press(410, 197)},
-      {"Esc with a name typed", Type("OTHER"), "key ESC\nwait 20\n"},
-      {"the pointer up in the band with a name typed", Type("OTHER"), "move 300 32\nwait 20\n"},
-      {"Cancel with nothing typed", "", Press(410, 197)},
+      {"Cancel with a name typed", Type("OTHER", kTypeAfter), Press(At(410, 197), kHandPress)},
+      {"Esc with a name typed", Type("OTHER", kTypeAfter), "key ESC\nwait 20\n"},
+      {"the pointer up in the band with a name typed", Type("OTHER", kTypeAfter), "move 300 32\nwait 20\n"},
+      {"Cancel with nothing typed", "", Press(At(410, 197), kHandPress)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Run(Pick(kGraphics, kReliefBox) + Drag(100, 100, 200, 150) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" +
+    Run(Pick(kGraphics, kReliefBox) + Draw(100, 100, 200, 150) + Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" +
         c.typed + c.leave + "move 300 300\nwait 20\n");
     ASSERT_TRUE(run_.error.empty()) << run_.error;
     EXPECT_EQ(Count(), 2);
@@ -109,8 +112,8 @@ TEST_F(PanelFileCommands, ANameDialogLeftWithoutLoadingKeepsTheDesign) {
 // second Save proposes the name the first wrote under.
 TEST_F(PanelFileCommands, ASecondSaveOffersTheNameTheFirstWrote) {
   const std::string box = "02100100150200000" "0007";
-  Run(Pick(kFile, kSave) + "wait 10\n" + Type("FIRST") + kAccept + Pick(kGraphics, kReliefBox) +
-      Drag(100, 100, 200, 150) + Pick(kFile, kSave) + "wait 10\n" + kAccept + "move 300 300\nwait 5\n");
+  Run(Pick(kFile, kSave) + "wait 10\n" + Type("FIRST", kTypeAfter) + kAccept + Pick(kGraphics, kReliefBox) +
+      Draw(100, 100, 200, 150) + Pick(kFile, kSave) + "wait 10\n" + kAccept + "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Beeps(), 0) << "no empty name";
   ASSERT_TRUE(Exists("FIRST.PAN"));
@@ -121,10 +124,12 @@ TEST_F(PanelFileCommands, ASecondSaveOffersTheNameTheFirstWrote) {
 // nothing of the save dialog about it, and the next Save offers what was
 // typed for the link to the next panel.
 TEST_F(PanelFileCommands, ARefusedSaveKeepsWhatWasTyped) {
-  const std::string refused = Pick(kFile, kSave) + "wait 10\n" + Type("CON") + "key ENTER\nwait 4\n" + Type("NEXTP") +
-                              Press(103, 129) + Press(165, 174) + "wait 20\nshot notice.png\n" + Press(320, 202) +
-                              "move 300 300\nwait 10\n";
-  Run(refused + Pick(kFile, kSave) + "wait 10\nshot again.png\n" + Type("GOOD") + kAccept + "move 300 300\nwait 5\n");
+  const std::string refused = Pick(kFile, kSave) + "wait 10\n" + Type("CON", kTypeAfter) + "key ENTER\nwait 4\n" +
+                              Type("NEXTP", kTypeAfter) + Press(At(103, 129), kHandPress) +
+                              Press(At(165, 174), kHandPress) + "wait 20\nshot notice.png\n" +
+                              Press(At(320, 202), kHandPress) + "move 300 300\nwait 10\n";
+  Run(refused + Pick(kFile, kSave) + "wait 10\nshot again.png\n" + Type("GOOD", kTypeAfter) + kAccept +
+      "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage again = ReadPng((dir_ / "again.png").string());
   ASSERT_TRUE(again.error.empty()) << again.error;
@@ -206,7 +211,7 @@ TEST_F(PanelFileCommands, EverythingComesBack) {
   };
   Install({"KWZICON1.ICO", "KWZICON2.ICO", "twincap2.req", "twincap4.req"});
   // Refresh Screen draws the preset panel as Open will.
-  Run(Pick(kEdit, 5) + "move 300 300\nwait 5\n" + Pick(kFile, kSave) + "wait 10\n" + Type("ALL") + kAccept +
+  Run(Pick(kEdit, 5) + "move 300 300\nwait 5\n" + Pick(kFile, kSave) + "wait 10\n" + Type("ALL", kTypeAfter) + kAccept +
           "move 300 300\nwait 5\n",
       {}, "1", {}, preset);
   const std::vector<uint8_t> drawn = test::Capture(run_.machine->video);

@@ -82,10 +82,8 @@ TEST_F(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
   for (int y = 62; y < 80; ++y)
     for (int x = 45; x < 300; ++x) bar_text += refresh.At(x, y) == kWhite || refresh.At(x, y) == 0xAAAAAA;
   EXPECT_GT(bar_text, 20);
-  fs::copy_file(dir_ / "refresh.png", fs::temp_directory_path() / "glyforge-panel-refresh.png",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(dir_ / "undo.png", fs::temp_directory_path() / "glyforge-panel-undo.png",
-                fs::copy_options::overwrite_existing);
+  test::KeepShot(dir_ / "refresh.png", "glyforge-panel-refresh.png");
+  test::KeepShot(dir_ / "undo.png", "glyforge-panel-undo.png");
 }
 
 }  // namespace

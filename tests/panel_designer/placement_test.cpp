@@ -17,48 +17,50 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Drag;
+using editor_rig::Draw;
 using editor_rig::kAccept;
 using editor_rig::kEdit;
 using editor_rig::kFile;
 using editor_rig::kGraphics;
 using editor_rig::kInteraction;
+using editor_rig::kTypeAfter;
 using editor_rig::Pick;
-using editor_rig::Type;
+using test::At;
+using test::Type;
 
-std::string Click(int x, int y, int wait = 100) {
-  return "wait 20\nclick " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(wait) + "\n";
-}
-const std::string kEnter = "key ENTER\nwait 4\n";
+// A click once the dialog has settled.
+std::string SettledClick(int x, int y, test::Wait then) { return test::Pause(20) + test::Click(At(x, y), then); }
+const std::string kEnter = test::Key("ENTER", 4);
 
 // The palette: a swatch of the top strip, a grid cell, the no-fill cell.
-std::string Swatch(int colour) { return Click(192 + 25 * colour, 74, 20); }
-std::string Cell(int column, int row) { return Click(192 + 25 * column, 92 + 15 * row, 20); }
-const std::string kNoFill = Click(160, 75, 20);
+std::string Swatch(int colour) { return SettledClick(192 + 25 * colour, 74, 20); }
+std::string Cell(int column, int row) { return SettledClick(192 + 25 * column, 92 + 15 * row, 20); }
+const std::string kNoFill = SettledClick(160, 75, 20);
 // The drag: the item follows the pointer there, a click sets it down.
-std::string PlaceAt(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 10\n" + Click(x, y);
-}
+std::string PlaceAt(int x, int y) { return test::Move(At(x, y), 10) + SettledClick(x, y, 100); }
 
 // "fielddef": name, colour, spare, width, ...; Place and Done in the button
 // row at y 278.
 std::string DefineField(const std::string& name, const std::string& width) {
-  return Pick(kInteraction, 1) + "wait 300\n" + Type(name) + kEnter + Type("1") + kEnter + kEnter + Type(width) +
-         kEnter;
+  return Pick(kInteraction, 1) + "wait 300\n" + Type(name, kTypeAfter) + kEnter + Type("1", kTypeAfter) + kEnter +
+         kEnter + Type(width, kTypeAfter) + kEnter;
 }
-const std::string kFieldPlace = Click(496, 287), kFieldDone = Click(576, 287, 300);
+const std::string kFieldPlace = SettledClick(496, 287, 100), kFieldDone = SettledClick(576, 287, 300);
 // "swtchdef": name, colour, x, y; Place and Done in the second button row.
-const std::string kDefineSwitch = Pick(kInteraction, 2) + "wait 300\n" + Type("SW1") + kEnter + Type("1") + kEnter;
-const std::string kSwitchPlace = Click(427, 212), kSwitchClose = Click(311, 96, 300);
+const std::string kDefineSwitch =
+    Pick(kInteraction, 2) + "wait 300\n" + Type("SW1", kTypeAfter) + kEnter + Type("1", kTypeAfter) + kEnter;
+const std::string kSwitchPlace = SettledClick(427, 212, 100), kSwitchClose = SettledClick(311, 96, 300);
 // "bbutndef": label, colour, width, height, x, y, command.
-const std::string kDefineButton = Pick(kInteraction, 3) + "wait 300\n" + Type("OK") + kEnter + Type("1") + kEnter +
-                                  kEnter + kEnter + kEnter + kEnter + Type("ACCEPT") + kEnter;
-const std::string kButtonPlace = Click(404, 228), kButtonClose = Click(280, 64, 300);
+const std::string kDefineButton = Pick(kInteraction, 3) + "wait 300\n" + Type("OK", kTypeAfter) + kEnter +
+                                  Type("1", kTypeAfter) + kEnter + kEnter + kEnter + kEnter + kEnter +
+                                  Type("ACCEPT", kTypeAfter) + kEnter;
+const std::string kButtonPlace = SettledClick(404, 228, 100), kButtonClose = SettledClick(280, 64, 300);
 // "bicbdefs": icon name, x, y, command.
 std::string DefineIconButton(const std::string& icon) {
-  return Pick(kInteraction, 4) + "wait 300\n" + Type(icon) + kEnter + kEnter + kEnter + Type("HELP") + kEnter;
+  return Pick(kInteraction, 4) + "wait 300\n" + Type(icon, kTypeAfter) + kEnter + kEnter + kEnter +
+         Type("HELP", kTypeAfter) + kEnter;
 }
-const std::string kIconPlace = Click(362, 168), kIconClose = Click(274, 54, 300);
+const std::string kIconPlace = SettledClick(362, 168, 100), kIconClose = SettledClick(274, 54, 300);
 
 class Placement : public editor_rig::EditorRun {
  protected:
@@ -113,9 +115,9 @@ TEST_F(Placement, AFieldASwitchAndAButtonArePlacedShownAndSaved) {
                              kDefineButton + kButtonPlace + Cell(0, 2) + PlaceAt(400, 200) + kButtonClose;
   // A box over the whole work area, then Refresh: what shows over the box
   // is drawn from the records.
-  Run(define + "move 300 300\nwait 5\nshot placed.png\n" + Pick(kGraphics, 12) + Drag(10, 40, 630, 335) +
-      Pick(kEdit, 5) + "move 300 300\nwait 5\nshot refreshed.png\n" + Pick(kFile, 4) + "wait 10\n" + Type("PLACED") +
-      kAccept + "move 300 300\nwait 5\n");
+  Run(define + "move 300 300\nwait 5\nshot placed.png\n" + Pick(kGraphics, 12) + Draw(10, 40, 630, 335) +
+      Pick(kEdit, 5) + "move 300 300\nwait 5\nshot refreshed.png\n" + Pick(kFile, 4) + "wait 10\n" +
+      Type("PLACED", kTypeAfter) + kAccept + "move 300 300\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PanelRuntime& rt = editor().rt;
 
@@ -307,7 +309,7 @@ TEST_F(Placement, EachCommandEmptiesExactlyItsEntries) {
       if (size_t(c.switches + 2) < e.rt.req_switches.size()) e.rt.req_switches[size_t(c.switches + 2)] = "past";
       e.rt.req_buttons[size_t(c.buttons + 2)] = "past";
     };
-    Run(Pick(kInteraction, c.item) + "wait 300\n" + Type("X") + Click(c.close_x, c.close_y, 300) +
+    Run(Pick(kInteraction, c.item) + "wait 300\n" + Type("X", kTypeAfter) + SettledClick(c.close_x, c.close_y, 300) +
             "move 300 300\nwait 5\n",
         {}, "1", prepare);
     ASSERT_TRUE(run_.error.empty()) << run_.error;
@@ -348,8 +350,8 @@ TEST_F(Placement, EveryFormsDoneStoresItAndLeaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requester);
-    Run(Pick(kInteraction, c.item) + "wait 300\n" + Type("DONE") + editor_rig::Press(c.done_x, c.done_y) +
-        "move 320 330\nwait 20\n");
+    Run(Pick(kInteraction, c.item) + "wait 300\n" + Type("DONE", kTypeAfter) +
+        test::Press(At(c.done_x, c.done_y), editor_rig::kHandPress) + "move 320 330\nwait 20\n");
     ASSERT_TRUE(run_.error.empty()) << run_.error;
     const PanelRuntime& rt = editor().rt;
     ASSERT_EQ(rt.*c.count, 3) << "stored";
@@ -392,13 +394,14 @@ TEST_F(Placement, AnOpenedRecordIsPlacedAsANewOne) {
     rt.icon_buttons[2] = icon.Format();
     rt.field_count = rt.switch_count = rt.button_count = rt.icon_button_count = 3;
   };
-  const std::string save_and_open = Pick(kFile, 4) + "wait 10\n" + Type("OPENED") + kAccept + Pick(kFile, 1) +
-                                    Pick(kFile, 3) + "wait 20\nkey ENTER\nwait 20\nmove 300 300\nwait 5\n";
+  const std::string save_and_open = Pick(kFile, 4) + "wait 10\n" + Type("OPENED", kTypeAfter) + kAccept +
+                                    Pick(kFile, 1) + Pick(kFile, 3) +
+                                    "wait 20\nkey ENTER\nwait 20\nmove 300 300\nwait 5\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Run(save_and_open + Pick(kInteraction, c.item) + "wait 300\n" + Click(c.first_x, c.first_y) +
-            Click(c.place_x, c.place_y) + c.colour + "move 300 200\nwait 10\n" + PlaceAt(200, 200) +
-            Click(c.done_x, c.done_y, 300) + "move 320 330\nwait 20\n",
+    Run(save_and_open + Pick(kInteraction, c.item) + "wait 300\n" + SettledClick(c.first_x, c.first_y, 100) +
+            SettledClick(c.place_x, c.place_y, 100) + c.colour + "move 300 200\nwait 10\n" + PlaceAt(200, 200) +
+            SettledClick(c.done_x, c.done_y, 300) + "move 320 330\nwait 20\n",
         {}, "1", {}, panel);
     ASSERT_TRUE(run_.error.empty()) << run_.error;
     EXPECT_EQ(editor().rt.panel_name, "OPENED");

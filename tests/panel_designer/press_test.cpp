@@ -21,7 +21,8 @@ namespace qvx {
 namespace {
 
 using namespace editor_rig;
-using test::Stroke;
+using test::Drag;
+using test::Press;
 
 class EditorPress : public EditorRun {
  public:
@@ -106,7 +107,7 @@ void StartTestRunPanel(Editor& e) {
 TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
   const std::string execute = Pick(kFile, 5) + "move 20 200\nwait 10\n";
   // A press on the test run's button, let go beside it.
-  const std::string off_the_button = Stroke("140 257", "200 320");
+  const std::string off_the_button = Drag("140 257", "200 320");
   const std::string button = test::PanelButton("Pop", 100, 250, "POP");
   const std::string box = [] {
     Element e;
@@ -127,10 +128,10 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
     std::function<bool(EditorPress&)> acted;  // at the end of the script
   } cases[] = {
       // Interaction > Field Definitions without its requester file.
-      {"the notice box's button", {}, {}, Pick(kInteraction, 1) + "wait 20\n", Stroke("300 100", "320 175"),
-       Press(320, 175), gone(200, 170)},
-      {"the notice box's close box", {}, {}, Pick(kInteraction, 1) + "wait 20\n", Stroke("300 100", "150 67"),
-       Press(150, 67), gone(200, 170)},
+      {"the notice box's button", {}, {}, Pick(kInteraction, 1) + "wait 20\n", Drag("300 100", "320 175"),
+       Press(At(320, 175), kHandPress), gone(200, 170)},
+      {"the notice box's close box", {}, {}, Pick(kInteraction, 1) + "wait 20\n", Drag("300 100", "150 67"),
+       Press(At(150, 67), kHandPress), gone(200, 170)},
       // Prev shows the one field record, Delete asks.
       {"the delete confirmation's Confirm",
        {"fielddef.REQ"},
@@ -138,7 +139,7 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
          test::SetRecords(e.rt.fields, e.rt.field_count, {test::PanelField("NAME", 100, 120, 10).Format()});
        },
        Pick(kInteraction, 1) + "wait 300\nclick 256 287\nwait 400\nclick 416 287\nwait 100\n",
-       Stroke("300 180", "480 215") + "wait 150\n", Press(480, 215) + "wait 150\n",
+       Drag("300 180", "480 215") + "wait 150\n", Press(At(480, 215), kHandPress) + "wait 150\n",
        [](EditorPress& p) { return p.editor().rt.field_count == 2; }},
       // The button fires a search; Enter takes the key field, Enter the
       // empty value, which is not found.
@@ -156,9 +157,10 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
          test::PutPanel(e.rt, form);
        },
        execute + "move 340 207\nwait 5\ndown L\nwait 15\nup L\nwait 20\nkey ENTER\nwait 10\nkey ENTER\nwait 20\n",
-       Stroke("300 150", "300 193"), Press(300, 193), gone(210, 193)},
+       Drag("300 150", "300 193"), Press(At(300, 193), kHandPress), gone(210, 193)},
       {"the test run's close box", {}, StartTestRunPanel, execute, off_the_button + "move 60 67\nwait 30\n",
-       Press(60, 67) + "wait 20\n", [](EditorPress& p) { return RTRIM(p.editor().rt.panel_header[1]) == "SECOND"; }},
+       Press(At(60, 67), kHandPress) + "wait 20\n",
+       [](EditorPress& p) { return RTRIM(p.editor().rt.panel_header[1]) == "SECOND"; }},
       {"the test run's help box",
        {},
        [](Editor& e) {
@@ -167,20 +169,20 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
          e.rt.tb.m.dos.files.Print(1, "A line of help.");
          e.rt.tb.m.dos.files.Close(1);
        },
-       execute, off_the_button + "move 490 67\nwait 30\n", Press(490, 67) + "wait 20\n",
+       execute, off_the_button + "move 490 67\nwait 30\n", Press(At(490, 67), kHandPress) + "wait 20\n",
        [](EditorPress& p) { return p.EndShot().At(300, 78) == 0xAA00AAu; }},  // the help window's frame
       {"the test run's icon button", {}, StartTestRunPanel, execute, off_the_button + "move 325 170\nwait 30\n",
-       Press(325, 170) + "wait 20\n",
+       Press(At(325, 170), kHandPress) + "wait 20\n",
        [](EditorPress& p) { return RTRIM(p.editor().rt.panel_header[1]) == "SECOND"; }},
       {"a test run's switch", {}, StartTestRunPanel, execute,
-       Stroke("305 124", "330 200") + "move 355 124\nwait 30\n", Press(355, 124),
+       Drag("305 124", "330 200") + "move 355 124\nwait 30\n", Press(At(355, 124), kHandPress),
        [](EditorPress& p) { return p.editor().rt.switch_states[3] == 1; }},
       {"Stretch/Move's pick of a definition",
        {},
        [=](Editor& e) { test::SetRecords(e.rt.buttons, e.rt.button_count, {button}); },
        Pick(kEdit, 3) + "move 300 300\nwait 5\n",
        "move 300 300\nwait 2\ndown L\nwait 5\nmove 140 257\nwait 5\nmove 200 200\nwait 5\nup L\nwait 5\n",
-       Stroke("140 257", "200 200"), [=](EditorPress& p) { return p.editor().rt.buttons[2] != button; }},
+       Drag("140 257", "200 200"), [=](EditorPress& p) { return p.editor().rt.buttons[2] != button; }},
       {"Stretch/Move's pick of an element",
        {},
        [=](Editor& e) {
@@ -189,24 +191,24 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
        },
        Pick(kEdit, 3) + "move 300 300\nwait 5\n",
        "move 300 300\nwait 2\ndown L\nwait 5\nmove 150 125\nwait 5\nmove 250 200\nwait 5\nup L\nwait 5\n",
-       Stroke("150 125", "250 200"), [=](EditorPress& p) { return p.editor().rt.elements[1] != box; }},
+       Drag("150 125", "250 200"), [=](EditorPress& p) { return p.editor().rt.elements[1] != box; }},
       // From the desktop frame below the work area.
       {"the text's placing click", {}, {}, Pick(kGraphics, 5),
-       Stroke("300 346", "300 200") + "type abc\nwait 12\nkey ENTER\nwait 6\n",
-       Press(300, 200) + "type xyz\nwait 12\nkey ENTER\nwait 6\nkey ESC\nwait 6\n",
+       Drag("300 346", "300 200") + "type abc\nwait 12\nkey ENTER\nwait 6\n",
+       Press(At(300, 200), kHandPress) + "type xyz\nwait 12\nkey ENTER\nwait 6\nkey ESC\nwait 6\n",
        [](EditorPress& p) { return p.Count() >= 2; }},
       {"a box's rubber band", {}, {}, Pick(kGraphics, 12),
        "move 300 346\nwait 2\ndown L\nwait 2\nmove 300 200\nwait 2\nmove 400 250\nwait 2\nup L\nwait 5\n",
-       Drag(100, 100, 200, 150), [](EditorPress& p) { return p.Count() == 2; }},
+       Draw(100, 100, 200, 150), [](EditorPress& p) { return p.Count() == 2; }},
       {"the paint's fill", {}, [](Editor& e) { e.d.current_colour = 4; }, Pick(kGraphics, 6),
-       Stroke("300 346", "300 200"), Press(300, 200), [](EditorPress& p) { return p.Count() == 2; }},
+       Drag("300 346", "300 200"), Press(At(300, 200), kHandPress), [](EditorPress& p) { return p.Count() == 2; }},
       // The icon waits for the pointer to come into the work area.
       {"the icon import's placing click", {"iconpanl.REQ", "KWZICON1.ICO"}, {},
        Pick(kImport, 3) + "wait 60\ntype KWZICON1\nwait 22\nmove 600 200\nwait 5\n" + kAccept,
-       Stroke("600 200", "300 200"), Press(300, 200), [](EditorPress& p) { return p.Count() == 2; }},
+       Drag("600 200", "300 200"), Press(At(300, 200), kHandPress), [](EditorPress& p) { return p.Count() == 2; }},
       // A sparkler is placed only inside x 11-627, y 25-322.
-      {"a sparkler's placing click", {}, [](Editor& e) { SIZZLE(e.d); }, "", Stroke("5 200", "300 200"),
-       Press(300, 200), [](EditorPress& p) { return p.editor().rt.sparkler_count == 2; }},
+      {"a sparkler's placing click", {}, [](Editor& e) { SIZZLE(e.d); }, "", Drag("5 200", "300 200"),
+       Press(At(300, 200), kHandPress), [](EditorPress& p) { return p.editor().rt.sparkler_count == 2; }},
       // Opened over a press already held, that press ends nothing.
       {"the colour palette",
        {},
@@ -215,7 +217,8 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
          while (buttons == 0) MOUSEPOS(e.t, e.t.pointer.x, e.t.pointer.y, buttons);
          PALETTE(e.d, 110, 75, 0);
        },
-       "", "move 267 167\nwait 2\ndown L\nwait 5\nmove 317 137\nwait 5\nup L\nwait 10\n", Press(367, 212),
+       "", "move 267 167\nwait 2\ndown L\nwait 5\nmove 317 137\nwait 5\nup L\nwait 10\n",
+       Press(At(367, 212), kHandPress),
        // The colour is stored only as the palette ends (0 until then).
        [](EditorPress& p) { return p.editor().d.current_colour != 0; }},
   };

@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 using editor_rig::kAccept;
 using editor_rig::kEdit;
 using editor_rig::kFile;
+using editor_rig::kTypeAfter;
 using editor_rig::Pick;
-using editor_rig::Type;
-
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; }
+using test::At;
+using test::Move;
+using test::Type;
 
 // Refresh Screen (so the panel shows), then Stretch/Move.
 std::string Begin() { return Pick(kEdit, 5) + Pick(kEdit, 3); }
@@ -33,10 +34,11 @@ const std::string kLeave = "move 300 8\nwait 10\n";
 // dragged by way of the middle to (x2, y2) and released there; `during`
 // runs before the release.
 std::string Hold(int x1, int y1, int x2, int y2, const std::string& during = "") {
-  return "move " + At(x1, y1) + "wait 3\ndown L\nwait 20\nmove " + At((x1 + x2) / 2, (y1 + y2) / 2) + "wait 3\nmove " +
-         At(x2, y2) + "wait 6\n" + during + "up L\nwait 6\n";
+  return Move(At(x1, y1), 3) + test::Down(20) + Move(At((x1 + x2) / 2, (y1 + y2) / 2), 3) + Move(At(x2, y2), 6) +
+         during + test::Up(6);
 }
-std::string Press(int x, int y) { return Hold(x, y, x, y); }
+// The same held in place.
+std::string Hold(int x, int y) { return Hold(x, y, x, y); }
 
 const std::string kBox = "02" "100" "100" "150" "200" "004" "15" "00";
 const std::string kText = "12" "Hello" "\xBA" "300" "200" "15";  // picked in x 306..348, y 198..208
@@ -106,24 +108,73 @@ TEST_F(StretchMove, BoxesMoveAndStretch) {
     std::string line;
   } cases[] = {
       {"moved from its middle", Hold(150, 125, 250, 165), 1,
-       "02" "140" "200" "190" "300" "004" "15" "00"},
+       "02"
+       "140"
+       "200"
+       "190"
+       "300"
+       "004"
+       "15"
+       "00"},
       {"its right edge grabbed 3 inside", Hold(197, 125, 247, 140), 1,
-       "02" "100" "100" "150" "250" "004" "15" "00"},
-      {"grabbed by its right edge and let go", Press(197, 125), 1, kBox},
+       "02"
+       "100"
+       "100"
+       "150"
+       "250"
+       "004"
+       "15"
+       "00"},
+      {"grabbed by its right edge and let go", Hold(197, 125), 1, kBox},
       {"kept in the work area", Hold(150, 125, 10, 340), 1,
-       "02" "291" "006" "341" "106" "004" "15" "00"},
+       "02"
+       "291"
+       "006"
+       "341"
+       "106"
+       "004"
+       "15"
+       "00"},
       {"a tech box by its frame", Hold(150, 270, 250, 250), 3,
-       "03" "200" "160" "300" "350" "009" "00" "07"},
+       "03"
+       "200"
+       "160"
+       "300"
+       "350"
+       "009"
+       "00"
+       "07"},
       // Released where it would be 29 wide: passed over until the pointer
       // comes back to where it is wide enough.
       {"a tech box no narrower than 60", Hold(57, 270, 230, 270) + "move 150 270\nwait 6\n", 3,
-       "03" "220" "153" "320" "250" "009" "00" "07"},
+       "03"
+       "220"
+       "153"
+       "320"
+       "250"
+       "009"
+       "00"
+       "07"},
       // One already narrower than 60 (from a panel file) is not held in
       // its stretch: let go, it can be moved.
-      {"a tech box under the minimum", Press(131, 215) + Hold(114, 215, 214, 215), 7,
-       "03" "200" "200" "230" "228" "009" "00" "07"},
+      {"a tech box under the minimum", Hold(131, 215) + Hold(114, 215, 214, 215), 7,
+       "03"
+       "200"
+       "200"
+       "230"
+       "228"
+       "009"
+       "00"
+       "07"},
       {"a tech box twice in one selection", Hold(57, 270, 37, 270) + Hold(150, 322, 150, 332), 3,
-       "03" "220" "040" "330" "250" "009" "00" "07"},
+       "03"
+       "220"
+       "040"
+       "330"
+       "250"
+       "009"
+       "00"
+       "07"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -148,7 +199,7 @@ TEST_F(StretchMove, ShadowBoxHasNoMinimum) {
 TEST_F(StretchMove, SelectionShowsAndGoes) {
   // Selected by a press near its edge, the box wears a white outline one
   // pixel outside; a press outside lets it go.
-  RunOn(Begin() + Press(197, 125) + "shot selected.png\n" + Press(300, 300) + "shot free.png\n" + kLeave);
+  RunOn(Begin() + Hold(197, 125) + "shot selected.png\n" + Hold(300, 300) + "shot free.png\n" + kLeave);
   const PngImage selected = ReadPng((dir_ / "selected.png").string());
   const PngImage free = ReadPng((dir_ / "free.png").string());
   ASSERT_TRUE(selected.error.empty() && free.error.empty());
@@ -278,7 +329,7 @@ TEST_F(StretchMove, CirclesAndSparklers) {
   EXPECT_EQ(Line(7), "");
 
   // A click that only picks it leaves it where and as it was.
-  RunOn(Begin() + Press(510, 255) + kLeave);
+  RunOn(Begin() + Hold(510, 255) + kLeave);
   EXPECT_EQ(Line(4), kCircle);
   EXPECT_EQ(Count(), 7);
 
@@ -300,7 +351,7 @@ TEST_F(StretchMove, CirclesAndSparklers) {
   EXPECT_EQ(Count(), 201);
 
   // A click on a sparkler deletes it, and its image with it.
-  RunOn(Begin() + Press(560, 100) + kLeave);
+  RunOn(Begin() + Hold(560, 100) + kLeave);
   EXPECT_EQ(Line(5), "NOOP");
   EXPECT_EQ(rt().sparklers[2], "");
 }
@@ -357,13 +408,13 @@ TEST_F(StretchMove, WaysOut) {
     SCOPED_TRACE(c.label);
     // A first press starts the scan, which then notices the way out; the
     // box dragged afterwards stays.
-    RunOn(Begin() + Press(300, 300) + c.out + Hold(150, 125, 250, 165) + kLeave);
+    RunOn(Begin() + Hold(300, 300) + c.out + Hold(150, 125, 250, 165) + kLeave);
     EXPECT_EQ(Line(1), kBox);
   }
   // A box selected holds Stretch/Move until the pointer rises above y 29.
-  RunOn(Begin() + Press(197, 125) + "move 300 31\nwait 6\nmove 150 125\nwait 6\n" + Hold(150, 125, 250, 165) + kLeave);
+  RunOn(Begin() + Hold(197, 125) + "move 300 31\nwait 6\nmove 150 125\nwait 6\n" + Hold(150, 125, 250, 165) + kLeave);
   EXPECT_EQ(Line(1), "02" "140" "200" "190" "300" "004" "15" "00");
-  RunOn(Begin() + Press(197, 125) + "move 300 28\nwait 6\nmove 150 125\nwait 6\n" + Hold(150, 125, 250, 165) + kLeave);
+  RunOn(Begin() + Hold(197, 125) + "move 300 28\nwait 6\nmove 150 125\nwait 6\n" + Hold(150, 125, 250, 165) + kLeave);
   EXPECT_EQ(Line(1), kBox);
 }
 
@@ -373,8 +424,8 @@ TEST_F(StretchMove, WaysOut) {
 // Open keep it.
 TEST_F(StretchMove, Scenario) {
   Install({"twincap2.req", "twincap4.req", "savefile.REQ", "LOADPANL.REQ", "FILENFND.REQ"});
-  const std::string edits = Begin() + Hold(150, 125, 250, 165) + Press(400, 330) + Hold(297, 165, 347, 175) +
-                            Press(400, 330) + Hold(320, 203, 220, 253) + Hold(440, 65, 340, 165) +
+  const std::string edits = Begin() + Hold(150, 125, 250, 165) + Hold(400, 330) + Hold(297, 165, 347, 175) +
+                            Hold(400, 330) + Hold(320, 203, 220, 253) + Hold(440, 65, 340, 165) +
                             Hold(300, 80, 350, 100, "key DEL\nwait 6\n") +
                             Hold(150, 270, 160, 280, "shot picked.png\nkey DEL\nwait 6\n") + kLeave +
                             "move 320 330\nwait 6\nshot moved.png\n";
@@ -397,7 +448,7 @@ TEST_F(StretchMove, Scenario) {
   for (const char* shot : {"picked.png", "moved.png"}) test::KeepShot(dir_ / shot);
 
   // Saved, then New and Open: the deleted lines and records stay deleted.
-  RunOn(edits + Pick(kFile, 4) + "wait 10\n" + Type("MOVED") + kAccept + Pick(kFile, 1) + Pick(kFile, 3) +
+  RunOn(edits + Pick(kFile, 4) + "wait 10\n" + Type("MOVED", kTypeAfter) + kAccept + Pick(kFile, 1) + Pick(kFile, 3) +
         "wait 20\nkey ENTER\nwait 20\nmove 320 330\nwait 6\nshot opened.png\n");
   const std::vector<std::string> kept = {box, text, kCircle, kSparkler, kLine};
   ASSERT_EQ(Count(), 6);

@@ -21,11 +21,17 @@ namespace qvx {
 namespace {
 
 using editor_rig::kFile;
+using editor_rig::kTypeAfter;
 using editor_rig::Pick;
+using test::At;
+using test::Key;
+using test::kSlowPress;
 using test::PanelButton;
 using test::PanelFrame;
 using test::PanelFunction;
 using test::PanelSwitch;
+using test::Press;
+using test::Type;
 
 constexpr int kOpen = 3, kExecute = 5;
 
@@ -37,25 +43,15 @@ std::string Field(const std::string& name, int16_t x, int16_t y, int16_t width, 
   return f.Format();
 }
 
-std::string Type(const std::string& text) {
-  return "type " + text + "\nwait " + std::to_string(2 * text.size() + 6) + "\n";
-}
-std::string Key(const std::string& name) { return "key " + name + "\nwait 6\n"; }
-// Held and released over a few passes of the loops, which poll the mouse
-// several times a pass.
-std::string Click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 5\ndown L\nwait 15\nup L\nwait 15\n";
-}
 // File > Open through the name dialog.
 std::string Open(const std::string& name) {
-  return Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" + Type(name) + "key RIGHT\nwait 4\nkey ENTER\nwait 20\n" +
-         "move 20 200\nwait 5\n";
+  return Pick(kFile, kOpen) + "wait 20\nkey ?\nwait 20\n" + Type(name, kTypeAfter) +
+         "key RIGHT\nwait 4\nkey ENTER\nwait 20\n" + "move 20 200\nwait 5\n";
 }
 std::string Execute() { return Pick(kFile, kExecute) + "move 20 200\nwait 10\n"; }
 // Picks item `item` of the menu titled at `x` on a bar whose top is `top`.
 std::string PanelMenu(int x, int top, int item) {
-  return "move " + std::to_string(x) + " " + std::to_string(top + 22) + "\nwait 3\ndown L\nwait 300\nmove " +
-         std::to_string(x) + " " + std::to_string(top + 10 * item + 30) + "\nwait 3\nup L\nwait 10\n";
+  return test::Drag(At(x, top + 22), At(x, top + 10 * item + 30), {.settle = 3, .hold = 300, .travel = 3, .after = 10});
 }
 
 // The form: a framed panel (inner area 60, 50 - 300, 500; close box x
@@ -115,10 +111,12 @@ TEST_F(TestRunScenario, FieldsSwitchButtonAndMenuBarOfARunningPanel) {
       Form({PanelFunction("HELLO", "", "DSKKILL", {}), PanelFunction("GOEVENT", "SECOND", "", {1, 0, 1, 0, 0, 0})});
   // After the menu the field loop goes on with the field after the first.
   const std::string script = Open("FORM") + Execute() + PanelMenu(75, 60, 1) + "shot confirm.png\n" +
-                             Click(300, 215) +  // Reconsider
-                             Type("Paris") + Key("TAB") + Type("Alice") + "shot typing.png\n" + Key("TAB") +
-                             Click(kSwitchX, kSwitchY) + "wait 40\n" + Click(kSwitchX, kSwitchY) +
-                             Click(kSwitchX, kSwitchY) + "wait 40\n" + Click(kGoX, kGoY) + "wait 10\n" + Key("ESC");
+                             Press(At(300, 215), kSlowPress) +  // Reconsider
+                             Type("Paris", kTypeAfter) + Key("TAB", 6) + Type("Alice", kTypeAfter) +
+                             "shot typing.png\n" + Key("TAB", 6) + Press(At(kSwitchX, kSwitchY), kSlowPress) +
+                             "wait 40\n" + Press(At(kSwitchX, kSwitchY), kSlowPress) +
+                             Press(At(kSwitchX, kSwitchY), kSlowPress) + "wait 40\n" +
+                             Press(At(kGoX, kGoY), kSlowPress) + "wait 10\n" + Key("ESC", 6);
   RunWith({form, Second("", 0)}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
 
@@ -141,9 +139,9 @@ TEST_F(TestRunScenario, FieldsSwitchButtonAndMenuBarOfARunningPanel) {
 TEST_F(TestRunScenario, TheCloseBoxEndsTheRunAndTheDesignerShowsThePanelEmptied) {
   // Without a next panel the close box leads to the file-not-found notice
   // and the end of the run.
-  const std::string script = Open("FORM") + "shot opened.png\n" + Execute() + Type("Bob") + Key("TAB") +
-                             Click(kSwitchX, kSwitchY) + Click(kCloseX, kCloseY) + "wait 20\nshot notice.png\n" +
-                             Click(320, 202) + "move 20 200\nwait 10\n";
+  const std::string script = Open("FORM") + "shot opened.png\n" + Execute() + Type("Bob", kTypeAfter) + Key("TAB", 6) +
+                             Press(At(kSwitchX, kSwitchY), kSlowPress) + Press(At(kCloseX, kCloseY), kSlowPress) +
+                             "wait 20\nshot notice.png\n" + Press(At(320, 202), kSlowPress) + "move 20 200\nwait 10\n";
   RunWith({Form({})}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   for (int i = 1; i <= 100; ++i) ASSERT_EQ(rt().field_values[size_t(i)], "") << i;
@@ -161,8 +159,9 @@ TEST_F(TestRunScenario, TheCloseBoxEndsTheRunAndTheDesignerShowsThePanelEmptied)
 TEST_F(TestRunScenario, AButtonChainsToASecondPanelAndItsCloseBoxBack) {
   // GOEVENT chains plainly to SECOND, whose close box names FORM again.
   const Panel form = Form({PanelFunction("GOEVENT", "SECOND", "", {1, 0, 0, 0, 0, 0})});
-  const std::string script = Open("FORM") + Execute() + Click(kGoX, kGoY) + "wait 10\nshot second.png\n" +
-                             Click(210, 157) + "wait 10\nshot back.png\n" + Key("ESC");
+  const std::string script = Open("FORM") + Execute() + Press(At(kGoX, kGoY), kSlowPress) +
+                             "wait 10\nshot second.png\n" + Press(At(210, 157), kSlowPress) +
+                             "wait 10\nshot back.png\n" + Key("ESC", 6);
   RunWith({form, Second("FORM", 0)}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage second = ReadPng((dir_ / "second.png").string());
@@ -188,8 +187,9 @@ TEST_F(TestRunScenario, APopOverClosedAgainRestoresTheScreenPixelForPixel) {
   popup.pop_back = 1;
   popup.elements = {PanelFrame(120, 200, 220, 400, 2)};
   const std::string rest = "move 600 330\nwait 10\n";
-  const std::string script = Open("BASE") + Execute() + rest + "shot before.png\n" + Click(140, 257) + rest +
-                             "shot popped.png\n" + Click(210, 127) + rest + "shot after.png\n" + Key("ESC");
+  const std::string script = Open("BASE") + Execute() + rest + "shot before.png\n" + Press(At(140, 257), kSlowPress) +
+                             rest + "shot popped.png\n" + Press(At(210, 127), kSlowPress) + rest + "shot after.png\n" +
+                             Key("ESC", 6);
   RunWith({base, popup}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage before = ReadPng((dir_ / "before.png").string());
@@ -211,8 +211,9 @@ TEST_F(TestRunScenario, TwoFunctionRecordsOfOneEventFireInRecordOrder) {
       Form({PanelFunction("GOEVENT", "", "DSKSRCH", {}), PanelFunction("GOEVENT", "SECOND", "", {1, 0, 0, 0, 0, 0}),
             PanelFunction("GOEVENT", "", "DSKKILL", {})});
   form.fields[0] = Field("NAME", 100, 120, 10, true);
-  const std::string script = Open("FORM") + Execute() + Click(kGoX, kGoY) + "wait 10\n" + Key("ENTER") + Type("Smith") +
-                             Key("ENTER") + "wait 20\n" + Key("ESC");
+  const std::string script = Open("FORM") + Execute() + Press(At(kGoX, kGoY), kSlowPress) + "wait 10\n" +
+                             Key("ENTER", 6) + Type("Smith", kTypeAfter) + Key("ENTER", 6) + "wait 20\n" +
+                             Key("ESC", 6);
   RunWith({form, Second("", 0)}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(rt().test_run.record_buffer, "Smith     ") << "the search fired, with the form's key field";
@@ -230,9 +231,9 @@ TEST_F(TestRunScenario, APullDownLeftForTheCloseBoxComesOffAndTheValueTypedUnder
   form.fields = {Field("NAME", 60, 100, 15), Field("CITY", 100, 200, 10)};
   form.bar = WriteMenuBar({{"Menu", {{"Hello", "HELLO"}}}});
   // The pull-down and its save area: x 53-109, y 90-114, under the bar.
-  const std::string script = Open("FORM") + Execute() + Type("Alice Smith") + "move 300 250\nwait 10\n" +
+  const std::string script = Open("FORM") + Execute() + Type("Alice Smith", kTypeAfter) + "move 300 250\nwait 10\n" +
                              "shot before.png\nmove 75 82\nwait 3\ndown L\nwait 3\nmove 60 67\nwait 3\nup L\n" +
-                             "wait 10\nmove 300 250\nwait 10\nshot after.png\n" + Key("ESC");
+                             "wait 10\nmove 300 250\nwait 10\nshot after.png\n" + Key("ESC", 6);
   RunWith({form}, script);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   const PngImage before = ReadPng((dir_ / "before.png").string());
@@ -250,11 +251,12 @@ TEST_F(TestRunScenario, ASwitchTickedInARunReachesNoLaterDialog) {
   using editor_rig::kInteraction;
   Install({"fielddef.REQ", "pcxovlay.REQ", "HARBOUR.PCX"});
   const auto panel = [](Editor& e) { test::SetRecords(e.rt.switches, e.rt.switch_count, {PanelSwitch(300, 120)}); };
-  const std::string tick = Execute() + Click(kSwitchX, kSwitchY) + "wait 20\n" + Key("ESC") + "move 300 300\nwait 10\n";
+  const std::string tick =
+      Execute() + Press(At(kSwitchX, kSwitchY), kSlowPress) + "wait 20\n" + Key("ESC", 6) + "move 300 300\nwait 10\n";
 
   // Field Definitions: a name, New stores the form, the close box leaves.
-  Run(tick + Pick(kInteraction, 1) + "wait 300\n" + Type("F") + Click(96, 287) + "wait 20\n" + Click(60, 66) +
-          "move 300 300\nwait 10\n",
+  Run(tick + Pick(kInteraction, 1) + "wait 300\n" + Type("F", kTypeAfter) + Press(At(96, 287), kSlowPress) +
+          "wait 20\n" + Press(At(60, 66), kSlowPress) + "move 300 300\nwait 10\n",
       {}, "1", {}, panel);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(rt().switch_states[2], 0);
@@ -265,9 +267,10 @@ TEST_F(TestRunScenario, ASwitchTickedInARunReachesNoLaterDialog) {
 
   // A PCX import accepted with no option ticked asks for no rectangle: the
   // band and the click that would end its pan make no picture.
-  Run(tick + Pick(kImport, 1) + "wait 60\n" + Type("HARBOUR") + Click(245, 149) + "wait 40\n" +
+  Run(tick + Pick(kImport, 1) + "wait 60\n" + Type("HARBOUR", kTypeAfter) + Press(At(245, 149), kSlowPress) +
+          "wait 40\n" +
           "move 99 99\nwait 2\ndown L\nwait 2\nmove 100 100\nwait 2\nmove 200 200\nwait 2\nup L\nwait 10\n" +
-          Click(300, 300) + "move 300 300\nwait 10\n",
+          Press(At(300, 300), kSlowPress) + "move 300 300\nwait 10\n",
       {}, "1", {}, panel);
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Count(), 1);

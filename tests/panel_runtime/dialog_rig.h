@@ -54,6 +54,10 @@ inline std::string ButtonDef(const std::string& label, const std::string& comman
   return s;
 }
 
+// The middle of button `i` (from 1) of a row of buttons 80 by 16 at y 200,
+// from x 100 on, 90 apart.
+inline std::string RowButton(int i) { return At(140 + 90 * (i - 1), 208); }
+
 class DialogRig : public ProgramRun {
  protected:
   void TearDown() override {

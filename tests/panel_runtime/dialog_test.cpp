@@ -36,7 +36,6 @@ std::vector<std::string> Form(const std::vector<std::string>& commands, int fiel
     lines.push_back(ButtonDef("B" + std::to_string(i + 1), commands[i], 100 + 90 * int(i), 80, 200, 16));
   return lines;
 }
-std::string ClickButton(int i) { return "click " + std::to_string(140 + 90 * (i - 1)) + " 208\nwait 100\n"; }
 const std::string kLeave = "move 300 10\nwait 30\n";  // the pointer into the menu bar band
 
 class Dialog : public DialogRig {};
@@ -56,7 +55,7 @@ TEST_F(Dialog, ButtonCommands) {
     SCOPED_TRACE(c.command);
     WriteRequester("testreq", Form({c.command}, 1, 0));
     // After the click, a typed x reaches field 1 only while the dialog goes on.
-    Run("testreq", "wait 20\n" + ClickButton(1) + "type x\nwait 30\n" + kLeave, {}, kUntouched);
+    Run("testreq", "wait 20\n" + test::Click(test::RowButton(1), 100) + "type x\nwait 30\n" + kLeave, {}, kUntouched);
     EXPECT_TRUE(finished);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(rt().field_values[1], c.leaves ? "" : "x");

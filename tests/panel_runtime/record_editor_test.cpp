@@ -16,9 +16,13 @@
 namespace qvx {
 namespace {
 
+using test::At;
 using test::ButtonDef;
+using test::Click;
 using test::DialogRig;
 using test::FieldDef;
+using test::Press;
+using test::RowButton;
 using test::RuntimeRig;
 using test::SwitchDef;
 namespace fs = std::filesystem;
@@ -192,12 +196,12 @@ std::vector<std::string> SmallFielddef() {
   for (int i = 0; i < 6; ++i) lines.push_back(ButtonDef("B", commands[i], 100 + 90 * i, 80, 200, 16));
   return lines;
 }
-std::string Press(int button) { return "click " + std::to_string(140 + 90 * (button - 1)) + " 208\nwait 150\n"; }
-const std::string kPrevious = Press(2), kNext = Press(3), kKill = Press(5);
+const std::string kPrevious = Click(RowButton(2), 150), kNext = Click(RowButton(3), 150),
+                  kKill = Click(RowButton(5), 150), kPlace = Click(RowButton(6), 150);
 // Presses held as long as a hand holds them, over the requester's own
 // buttons, which the press must not reach once the dialog is gone.
-const std::string kConfirm = "move 480 215\ndown L\nwait 100\nup L\nwait 150\n",
-                  kReconsider = "move 290 215\ndown L\nwait 100\nup L\nwait 150\n";
+constexpr test::PressPace kHeld{.settle = 0, .hold = 100, .after = 150};
+const std::string kConfirm = Press(At(480, 215), kHeld), kReconsider = Press(At(290, 215), kHeld);
 const std::string kLeave = "move 300 10\nwait 30\n";
 constexpr uint32_t kMagenta = 0xAA00AA;
 
@@ -263,11 +267,11 @@ TEST_F(RecordEditorDialog, PlacementWantsFieldTwo) {
       PutColumns(p.fields[size_t(p.record_edited)], 1, "PLACE");
     };
   };
-  Run("fielddef", "wait 20\n" + Press(6) + kLeave, prepare);
+  Run("fielddef", "wait 20\n" + kPlace + kLeave, prepare);
   EXPECT_EQ(calls, 0) << "an untouched new-record form: field 2 is empty";
   // A typed record is stored, and padded, before the command: field 2 is
   // blanks then, which is not empty.
-  Run("fielddef", "wait 20\ntype AB\nwait 30\n" + Press(6) + kLeave, prepare);
+  Run("fielddef", "wait 20\ntype AB\nwait 30\n" + kPlace + kLeave, prepare);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(edited, 2);
   EXPECT_EQ(rt().fields[2], "PLACE   0");

@@ -21,11 +21,14 @@
 namespace qvx {
 namespace {
 
+using test::At;
+using test::kSlowPress;
 using test::PanelButton;
 using test::PanelField;
 using test::PanelFrame;
 using test::PanelFunction;
 using test::PanelSwitch;
+using test::Press;
 using test::SetRecords;
 
 TEST(TestRunSteps, NextFieldByExitCode) {
@@ -142,10 +145,7 @@ class TestRunRig : public test::DialogRig {
   }
 };
 
-std::string Click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 5\ndown L\nwait 15\nup L\nwait 15\n";
-}
-const std::string kEsc = "key ESC\nwait 10\n";
+const std::string kEsc = test::Key("ESC", 10);
 
 TEST_F(TestRunRig, ALookUpFillsTheFieldAndTheFieldsItTriggers) {
   // The field's look-up entry decides the key, and so the index list shown.
@@ -209,8 +209,8 @@ TEST_F(TestRunRig, ASwitchFlipsOnAClickNotWhileThePointerRestsOnIt) {
     int16_t state;
   } cases[] = {
       {"resting", "move 305 124\nwait 200\n", 0},
-      {"one click", Click(305, 124) + "wait 200\n", 1},
-      {"two clicks", Click(305, 124) + Click(305, 124) + "wait 200\n", 0},
+      {"one click", Press(At(305, 124), kSlowPress) + "wait 200\n", 1},
+      {"two clicks", Press(At(305, 124), kSlowPress) + Press(At(305, 124), kSlowPress) + "wait 200\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -261,7 +261,8 @@ TEST_F(TestRunRig, WhenTheRunEnds) {
 TEST_F(TestRunRig, AComputedFieldOutsideTheRecordThatGivesZeroShowsBlank) {
   // Right arrow and Enter fire the button's KILL: the delete confirmation;
   // Reconsider, and the fields are shown from the (empty) record buffer.
-  RunPanel("wait 30\ntype xyz\nwait 10\nkey RIGHT\nwait 5\nkey ENTER\nwait 20\n" + Click(300, 215) + "wait 20\n" + kEsc,
+  RunPanel("wait 30\ntype xyz\nwait 10\nkey RIGHT\nwait 5\nkey ENTER\nwait 20\n" + Press(At(300, 215), kSlowPress) +
+               "wait 20\n" + kEsc,
            [](PanelRuntime& rt) {
              FieldRecord in = PanelField("A", 100, 100, 5), computed = PanelField("B", 100, 130, 4);
              computed.not_in_record = true;
@@ -279,7 +280,7 @@ TEST_F(TestRunRig, AComputedFieldOutsideTheRecordThatGivesZeroShowsBlank) {
 TEST_F(TestRunRig, ABlankSearchShowsTheNoticeAndEmptiesTheRecordFields) {
   RunPanel(
       "wait 30\ntype abc\nwait 10\nkey RIGHT\nwait 5\nkey ENTER\nwait 10\nkey ENTER\nwait 10\nkey ENTER\nwait 20\n" +
-          Snap("notice") + Click(300, 193) + "wait 20\n" + Snap("after") + kEsc,
+          Snap("notice") + Press(At(300, 193), kSlowPress) + "wait 20\n" + Snap("after") + kEsc,
       [](PanelRuntime& rt) {
         FieldRecord key = PanelField("A", 100, 100, 5);
         key.key = true;
@@ -311,7 +312,7 @@ test::TestPanel PanelA(const std::string& chain_to, std::array<int16_t, 6> flags
 TEST_F(TestRunRig, TheHelpBoxShowsThePanelsHelpFile) {
   // The help box of A's frame lies at x 480-501, y 59-75.
   ProgramRun::Install({"SAMPLE.HLP"});
-  RunPanel(Click(490, 67) + "wait 20\n" + Snap("help") + kEsc + "wait 10\n" + Snap("closed") + kEsc,
+  RunPanel(Press(At(490, 67), kSlowPress) + "wait 20\n" + Snap("help") + kEsc + "wait 10\n" + Snap("closed") + kEsc,
            [](PanelRuntime& rt) {
              test::TestPanel p = PanelA("", {});
              p.name = "SAMPLE";
@@ -325,9 +326,10 @@ TEST_F(TestRunRig, TheHelpBoxShowsThePanelsHelpFile) {
 }
 
 TEST_F(TestRunRig, AChainToAMissingFileEndsTheRunAndKeepsThePanel) {
-  RunPanel(Click(140, 257) + "wait 20\n" + Click(320, 202) + "wait 20\n", [](PanelRuntime& rt) {
-    test::PutPanel(rt, PanelA("NOSUCH", {1, 0, 0, 0, 0, 0}));
-  });
+  RunPanel(Press(At(140, 257), kSlowPress) + "wait 20\n" + Press(At(320, 202), kSlowPress) + "wait 20\n",
+           [](PanelRuntime& rt) {
+             test::PutPanel(rt, PanelA("NOSUCH", {1, 0, 0, 0, 0, 0}));
+           });
   EXPECT_TRUE(finished);
   EXPECT_EQ(rt().element_count, 2);
   EXPECT_EQ(rt().panel_header[1], "A");
@@ -336,7 +338,7 @@ TEST_F(TestRunRig, AChainToAMissingFileEndsTheRunAndKeepsThePanel) {
 
 TEST_F(TestRunRig, APopBackWithNothingBelowDrawsThePanel) {
   // A's close box names B with link option 1, but nothing was popped over.
-  RunPanel(Click(60, 67) + "wait 20\n" + kEsc, [](PanelRuntime& rt) {
+  RunPanel(Press(At(60, 67), kSlowPress) + "wait 20\n" + kEsc, [](PanelRuntime& rt) {
     test::TestPanel b;
     b.name = "B";
     b.elements = {PanelFrame(100, 150, 250, 450, 2)};
@@ -355,9 +357,10 @@ TEST_F(TestRunRig, AReturnToTheFirstPopOverLevelDrawsThatPanelAgain) {
   // A pops B over itself, B pops C; C's close box returns to B (level 1),
   // whose screen no page kept: B is drawn again over A's screen. B's close
   // box then returns to A with A's screen from page 1.
-  RunPanel(std::string("move 600 330\nwait 10\n") + Snap("a") + Click(140, 257) + Click(240, 207) + "wait 10\n" +
-               Snap("c") + Click(309, 187) + "move 600 330\nwait 10\n" + Snap("b") + Click(159, 107) +
-               "move 600 330\nwait 10\n" + Snap("back") + kEsc,
+  RunPanel(std::string("move 600 330\nwait 10\n") + Snap("a") + Press(At(140, 257), kSlowPress) +
+               Press(At(240, 207), kSlowPress) + "wait 10\n" + Snap("c") + Press(At(309, 187), kSlowPress) +
+               "move 600 330\nwait 10\n" + Snap("b") + Press(At(159, 107), kSlowPress) + "move 600 330\nwait 10\n" +
+               Snap("back") + kEsc,
            [](PanelRuntime& rt) {
              test::TestPanel b, c;
              b.name = "B";
@@ -419,7 +422,8 @@ TEST_F(TestRunRig, ThePointerInTheTopBandEndsTheRunOnlyPastTheLastField) {
 }
 
 TEST_F(TestRunRig, AClickWhileAFieldIsActiveFiresTheButtonAndTheFieldComesBack) {
-  RunPanel("wait 30\ntype x\nwait 10\n" + Click(340, 257) + "wait 20\ntype y\nwait 10\nkey ENTER\nwait 10\n" + kEsc,
+  RunPanel("wait 30\ntype x\nwait 10\n" + Press(At(340, 257), kSlowPress) +
+               "wait 20\ntype y\nwait 10\nkey ENTER\nwait 10\n" + kEsc,
            [](PanelRuntime& rt) {
              SetRecords(rt.fields, rt.field_count,
                         {PanelField("A", 100, 100, 5).Format(), PanelField("B", 100, 130, 5).Format()});
@@ -465,7 +469,7 @@ TEST_F(TestRunRig, TheKeyboardSelectionStepsThroughEveryButtonRecord) {
 }
 
 TEST_F(TestRunRig, APopOverLeavesTheOldButtonsDrawnDisabled) {
-  RunPanel(Click(140, 257) + "move 600 330\nwait 10\n" + Snap("popped") + kEsc, [](PanelRuntime& rt) {
+  RunPanel(Press(At(140, 257), kSlowPress) + "move 600 330\nwait 10\n" + Snap("popped") + kEsc, [](PanelRuntime& rt) {
     test::TestPanel b;
     b.name = "B";
     b.elements = {PanelFrame(100, 200, 200, 450, 2)};
@@ -486,7 +490,7 @@ TEST_F(TestRunRig, AnIconButtonFiresInsideItsFiftyByFortyArea) {
   } cases[] = {{348, 238, "B"}, {301, 201, "B"}, {349, 220, "A"}, {320, 239, "A"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    RunPanel("wait 30\n" + Click(c.x, c.y) + "wait 20\n" + kEsc, [](PanelRuntime& rt) {
+    RunPanel("wait 30\n" + Press(At(c.x, c.y), kSlowPress) + "wait 20\n" + kEsc, [](PanelRuntime& rt) {
       test::TestPanel b;
       b.name = "B";
       b.elements = {PanelFrame(100, 200, 200, 450, 2)};

@@ -361,6 +361,30 @@ TEST(Frontend, EveryEndIsOneResult) {
   }
 }
 
+// A headless run only reports a start, so the suite's own programs count
+// as installed there (none is built in this test's folder); told not to
+// assume it, or for a program outside the suite, DOS says file not found.
+TEST(Frontend, HeadlessRunsAssumeTheSuiteInstalled) {
+  struct Case {
+    const char* label;
+    bool assume;
+    const char* name;
+    const char* last_line;
+  } cases[] = {
+      {"a program of the suite", true, "TARSTOUR.EXE", "start TARSTOUR.EXE"},
+      {"in lower case", true, "glyforge.exe", "start glyforge.exe"},
+      {"not assumed", false, "TARSTOUR.EXE", "exit 2"},
+      {"a program outside the suite", true, "QVCONFIG.EXE", "exit 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    HeadlessOptions options;
+    options.assume_suite_installed = c.assume;
+    RunResult run = RunHeadless([&](Machine& m) { m.Exit(m.StartProgram(c.name)); }, "", {}, options);
+    EXPECT_EQ(LastLine(run.exit), c.last_line);
+  }
+}
+
 TEST(Frontend, BadScriptDoesNotRunTheProgram) {
   bool ran = false;
   RunResult run = RunHeadless([&](Machine&) { ran = true; }, "wait 1\nshot\n");

@@ -14,7 +14,6 @@ class NullHost : public Host {
  public:
   uint64_t NowUs() override { return now_us; }
   void Yield(Machine&, uint32_t slice_us) override { now_us += slice_us; }
-  bool IsHeadless() const override { return true; }
   uint64_t now_us = 0;
 };
 

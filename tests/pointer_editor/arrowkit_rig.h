@@ -8,25 +8,54 @@
 #include <string>
 
 #include "pointer_editor/pointer_editor.h"
+#include "tests/support/machine_rig.h"
 #include "tests/support/program_run.h"
 
 namespace qvx::arrowkit_rig {
 
 namespace fs = std::filesystem;
 
+using test::At;
+using test::Click;
+using test::Drag;
+using test::Type;
+
 // Where the window's parts answer to the pointer.
-inline std::string Cell(int c, int r) { return std::to_string(123 + 6 * c) + " " + std::to_string(93 + 6 * r); }
-inline std::string Click(const std::string& at) { return "click " + at + "\nwait 2\n"; }
+inline std::string Cell(int c, int r) { return At(123 + 6 * c, 93 + 6 * r); }
 inline const std::string kWhite = "320 98", kBlack = "364 98", kInverted = "320 119", kTransparent = "364 119",
                          kHotSpot = "270 100";
 inline const std::string kSave = "265 147", kTest = "265 164", kDefault = "265 181", kNew = "346 147",
                          kLoad = "346 164", kExit = "346 181", kCloseBox = "115 68";
 inline const std::string kAccept = "300 250", kCancel = "170 250";
-// Typed text, with the polls the field takes to read it all (keys queue
-// up two polls a pass, and a click ends the field before a waiting key).
-inline std::string Type(const std::string& text) { return "type " + text + "\nwait " + std::to_string(2 * text.size() + 4) + "\n"; }
+// The name field takes a key every two polls (a click ends the field before
+// a waiting key): typed text waits that, and 4 polls more.
+constexpr int kTypeAfter = 4;
 // Save under `name`: the dialog, the name typed, Accept.
-inline std::string SaveAs(const std::string& name) { return Click(kSave) + "wait 5\n" + Type(name) + Click(kAccept) + "wait 3\n"; }
+inline std::string SaveAs(const std::string& name) {
+  return Click(kSave) + "wait 5\n" + Type(name, kTypeAfter) + Click(kAccept) + "wait 3\n";
+}
+
+// The pointer editor's routines called one at a time on a PC in graphics
+// whose current directory is the scratch folder; the script, if any,
+// drives the mouse. Idle polls end nothing, so a notice waits its time.
+class ArrowkitRoutines : public test::ProgramRun {
+ protected:
+  void Start(const std::string& script = {}) {
+    kit_.reset();
+    test::MachineSetup setup;
+    setup.script = script;
+    setup.config = dir_.Config();
+    setup.after_script_ms = 30000;
+    pc_ = std::make_unique<test::MachineRig>(std::move(setup));
+    m().gfx.Screen(9, 0, 0);
+    kit_ = std::make_unique<Arrowkit>(m());
+  }
+  Machine& m() { return pc_->m(); }
+  Toolbox& t() { return kit_->t; }
+
+  std::unique_ptr<test::MachineRig> pc_;
+  std::unique_ptr<Arrowkit> kit_;  // gone before the machine it talks to
+};
 
 class ArrowkitRun : public test::ProgramRun {
  protected:

@@ -93,7 +93,8 @@ TEST_F(Arrowkit, WholeSessionEndsInTheTour) {
   script += Click(kBlack);
   for (int r = 2; r <= 12; ++r) script += Click(Cell(6, r)) + Click(Cell(8, r));
   script += Click(kHotSpot) + Click(Cell(7, 2));
-  script += Click(kSave) + "wait 5\n" + Type("STICK") + "move 300 250\nwait 3\nshot save.png\n" + Click(kAccept);
+  script +=
+      Click(kSave) + "wait 5\n" + Type("STICK", kTypeAfter) + "move 300 250\nwait 3\nshot save.png\n" + Click(kAccept);
   script += Click(kNew) + Click(kLoad) + "wait 10\nshot list.png\nkey DOWN\nkey ENTER\nwait 10\n";
   script += Click(kTest) + "move 480 260\nwait 5\nshot tried.png\n";
   script += Click(kExit) + "sleep 6000\n";

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "arrowkit_rig.h"
 #include "platform/fonts/fonts.h"
-#include "platform/frontend/headless_host.h"
 #include "platform/frontend/shown_picture.h"
-#include "platform/machine.h"
 #include "pointer_editor/pointer_editor.h"
 #include "toolbox/font_file.h"
 #include "toolbox/pointer.h"
@@ -21,39 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 // A machine in graphics over a scratch folder, with the pointer editor's state.
-class Folder : public ::testing::Test {
+class Folder : public arrowkit_rig::ArrowkitRoutines {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("arrowkit-list-" + std::string(info->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    MachineConfig config;
-    config.dos.host_directory = dir_.string();
-    m_ = std::make_unique<Machine>(host_, config);
-    m_->gfx.Screen(9, 0, 0);
-    kit_ = std::make_unique<Arrowkit>(*m_);
-  }
-  void TearDown() override {
-    kit_.reset();
-    m_.reset();
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  Toolbox& t() { return kit_->t; }
-
-  fs::path dir_;
-  HeadlessHost host_{{}, HeadlessOptions{0, {}}};  // never ends on idle: the notice waits
-  std::unique_ptr<Machine> m_;
-  std::unique_ptr<Arrowkit> kit_;
+  void SetUp() override { Start(); }
 };
 
 TEST(DirList, EntryTable) {
@@ -116,16 +86,16 @@ TEST_F(Folder, ChosenFileThatIsGoneOrDamagedLeavesThePointer) {
   const std::string image = e.image;
   for (const char* entry : {"GONE     PTR            68 06-1", "SHORT    PTR            30 06-1"}) {
     SCOPED_TRACE(entry);
-    const int beeps = m_->sound.BeepCount();
+    const int beeps = m().sound.BeepCount();
     LoadChosen(e, entry);
-    EXPECT_EQ(m_->sound.BeepCount(), beeps + 1);
+    EXPECT_EQ(m().sound.BeepCount(), beeps + 1);
     EXPECT_EQ(e.image, image);
     EXPECT_EQ(e.hot_x, 4);
     EXPECT_EQ(e.hot_y, 5);
   }
   EXPECT_FALSE(fs::exists(dir_ / "GONE.PTR"));  // no empty file made
   EXPECT_EQ(ReadFile(dir_ / "SHORT.PTR").size(), 30u);
-  EXPECT_EQ(m_->video.Pixel(0, 250, 130), 0);  // the notice is gone again: the screen as it was
+  EXPECT_EQ(m().video.Pixel(0, 250, 130), 0);  // the notice is gone again: the screen as it was
 }
 
 TEST_F(Folder, LoadedHotSpotOffTheGridDrawsNoMark) {
@@ -134,14 +104,14 @@ TEST_F(Folder, LoadedHotSpotOffTheGridDrawsNoMark) {
     std::string block = {char(hot), char(hot)};
     block += std::string(32, '\xFF') + std::string(32, '\0');  // every cell transparent
     Write("OFF.PTR", PointerFileRecord(block));
-    m_->gfx.Cls();
+    m().gfx.Cls();
     LoadChosen(kit_->e, "OFF");
     EXPECT_EQ(kit_->e.hot_x, hot);
     int marks = 0;
     for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x) marks += m_->video.Pixel(0, x, y) == 3;
+      for (int x = 0; x < 640; ++x) marks += m().video.Pixel(0, x, y) == 3;
     EXPECT_EQ(marks, 0);
-    EXPECT_EQ(m_->video.Pixel(0, 123, 93), 7);  // the cells were drawn
+    EXPECT_EQ(m().video.Pixel(0, 123, 93), 7);  // the cells were drawn
   }
 }
 
@@ -182,16 +152,15 @@ TEST(InstalledData, PointerFilesHaveTheirLayout) {
 }
 
 TEST_F(Folder, InstalledPointersDrawnByTheDriver) {
-  fs::copy_file(fs::path(QVX_SUITE_DATA_DIR) / "finger01.ptr", dir_ / "finger01.ptr");
-  fs::copy_file(fs::path(QVX_SUITE_DATA_DIR) / "arrow001.ptr", dir_ / "arrow001.ptr");
-  Toolbox demo(*m_, Variant::kDemo);
+  Install({"finger01.ptr", "arrow001.ptr"});
+  Toolbox demo(m(), Variant::kDemo);
   for (const char* name : {"finger01.ptr", "arrow001.ptr"}) {
     SCOPED_TRACE(name);
     std::string block;
     ASSERT_TRUE(LOADPTR(demo, name, block));
-    m_->mouse.HostMove(100, 100);
+    m().mouse.HostMove(100, 100);
     ShownPicture shown;
-    shown.Compose(m_->video, m_->mouse);
+    shown.Compose(m().video, m().mouse);
     // Over the black screen: the white pixels of the picture show, the rest stays black.
     const std::string image = PointerImageOfBlock(block);
     const int hx = uint8_t(block[0]), hy = uint8_t(block[1]);

@@ -201,14 +201,15 @@ TEST_F(Window, SaveDialogActsOnlyOnItsButtons) {
   // Leaving the field elsewhere runs it again; an empty and a refused name
   // beep and keep the dialog; Cancel leaves without a file.
   Run("wait 3\n" + Click(kSave) + "wait 5\n" + Click("200 200") + "wait 3\n" + Click(kAccept) + "wait 3\n" +
-      Type("A*B") + Click(kAccept) + "wait 3\nkey BKSP\nkey BKSP\nkey BKSP\n" + Type("GOOD") + Click("300 225") +
-      "wait 3\nshot dialog.png\n" + Click(kCancel) + "wait 5\n");
+      Type("A*B", kTypeAfter) + Click(kAccept) + "wait 3\nkey BKSP\nkey BKSP\nkey BKSP\n" + Type("GOOD", kTypeAfter) +
+      Click("300 225") + "wait 3\nshot dialog.png\n" + Click(kCancel) + "wait 5\n");
   EXPECT_EQ(Beeps(), 2);
   EXPECT_FALSE(Exists("GOOD.PTR"));
   EXPECT_EQ(editor().last_name, "GOOD");
   EXPECT_TRUE(Exists("dialog.png"));  // the dialog was still open then
   EXPECT_EQ(Px(200, 250), 8);         // and is gone now: the desktop again
-  Run("wait 3\n" + Click(kSave) + "wait 5\n" + Type("KEPT") + Click("110 167") + "wait 5\n");  // its close box
+  Run("wait 3\n" + Click(kSave) + "wait 5\n" + Type("KEPT", kTypeAfter) + Click("110 167") +
+      "wait 5\n");  // its close box
   EXPECT_EQ(Beeps(), 0);
   EXPECT_FALSE(Exists("KEPT.PTR"));
 }

@@ -10,7 +10,6 @@
 namespace qvx {
 namespace {
 
-using test::Stroke;
 using namespace arrowkit_rig;
 
 class PointerPress : public ArrowkitRun {};
@@ -23,20 +22,20 @@ TEST_F(PointerPress, AStrokeReachesNothingItPassesOver) {
     std::string script;
     std::function<void()> expect;
   } cases[] = {
-      {"a white stroke off the grid onto Default keeps the drawing", Stroke(Cell(10, 10), kDefault),
+      {"a white stroke off the grid onto Default keeps the drawing", Drag(Cell(10, 10), kDefault),
        [&] {
          EXPECT_EQ(CellColour(10, 10), 15);
          EXPECT_EQ(editor().image[256 + cell], '1');
        }},
-      {"onto Save no dialog opens", Stroke(Cell(10, 10), kSave),
+      {"onto Save no dialog opens", Drag(Cell(10, 10), kSave),
        [this] { EXPECT_TRUE(editor().dialog_background.empty()); }},
-      {"onto the black box the paint mode stays", Stroke(Cell(10, 10), kBlack),
+      {"onto the black box the paint mode stays", Drag(Cell(10, 10), kBlack),
        [this] { EXPECT_EQ(editor().mode, paint_mode::kWhite); }},
-      {"onto the close box the window stays", Stroke(Cell(10, 10), kCloseBox),
+      {"onto the close box the window stays", Drag(Cell(10, 10), kCloseBox),
        [this] { EXPECT_EQ(CellColour(10, 10), 15); }},
-      {"from a button onto the grid nothing is painted", Stroke(kTest, Cell(10, 10)),
+      {"from a button onto the grid nothing is painted", Drag(kTest, Cell(10, 10)),
        [this] { EXPECT_EQ(CellColour(10, 10), 7); }},
-      {"from the hot-spot box onto the grid no mark moves", Stroke(kHotSpot, Cell(10, 10)),
+      {"from the hot-spot box onto the grid no mark moves", Drag(kHotSpot, Cell(10, 10)),
        [this] { EXPECT_EQ(editor().hot_x, 0); }},
   };
   for (const Case& c : cases) {
@@ -48,7 +47,7 @@ TEST_F(PointerPress, AStrokeReachesNothingItPassesOver) {
 }
 
 TEST_F(PointerPress, APressInTheNameFieldDraggedOntoAcceptSavesNothing) {
-  Run("wait 3\n" + Click(kSave) + "wait 5\n" + Type("ABC") + Stroke("300 222", kAccept) + "wait 5\n");
+  Run("wait 3\n" + Click(kSave) + "wait 5\n" + Type("ABC", kTypeAfter) + Drag("300 222", kAccept) + "wait 5\n");
   EXPECT_FALSE(Exists("ABC.PTR"));
   EXPECT_FALSE(editor().dialog_background.empty()) << "the dialog stays open";
 }

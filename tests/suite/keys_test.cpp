@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/frontend/png.h"
+#include "tests/demo/demo_rig.h"
+#include "tests/panel_designer/editor_rig.h"
 #include "tests/suite/suite_rig.h"
 #include "tests/support/screen.h"
 
@@ -18,17 +20,9 @@ using namespace suite_rig;
 
 constexpr double kMorning = 36000.5;
 
-// The panel editor's menu item `item` under the title at `title_x`, held
-// past the settle time and released over the item.
-std::string Pick(int title_x, int item) {
-  return "move " + At(title_x, 23) + "\nwait 3\ndown L\nwait 300\nmove " + At(title_x, 10 * item + 30) +
-         "\nwait 3\nup L\nwait 3\n";
-}
-// The demonstration's main menu, the same way.
-std::string Choose(int title_x, int item) {
-  return "move " + At(title_x, 152) + "\nwait 3\ndown L\nwait 300\nmove " + At(title_x, 159 + 10 * item) +
-         "\nwait 3\nup L\nwait 20\n";
-}
+// The menus of the panel editor and the demonstration, as their own tests pick them.
+using demo_rig::Choose;
+using editor_rig::Pick;
 
 // Any pixel of `colour` in the area: the page's text is still up.
 bool AnyPixel(const SuiteRun& r, int colour, int left, int top, int right, int bottom) {
@@ -38,7 +32,7 @@ bool AnyPixel(const SuiteRun& r, int colour, int left, int top, int right, int b
   return false;
 }
 
-const std::string kPointerLoad = Press(346, 164), kPointerSave = Press(265, 147);
+const std::string kPointerLoad = Press(At(346, 164)), kPointerSave = Press(At(265, 147));
 const std::string kDemoAway = "move 630 345\nwait 5\n";
 
 TEST(SuiteKeys, AKeyTypedWhereNothingReadsKeysDoesNotActOnWhatComesNext) {
@@ -76,7 +70,7 @@ TEST(SuiteKeys, AKeyTypedWhereNothingReadsKeysDoesNotActOnWhatComesNext) {
       {"pointer editor: letters over the window, then Save starts with the name field as it was",
        [](SuiteRun& r) -> std::string {
          r.Arrowkit("move 300 300\nwait 3\ntype zz\nwait 5\n" + kPointerSave + "wait 5\ntype NEW\nwait 12\n" +
-                        Press(300, 250) + "wait 5\n",
+                        Press(At(300, 250)) + "wait 5\n",
                     kMorning);
          if (r.dir.Exists("zzNEW.PTR")) return "the letters went into the name";
          return r.dir.Exists("NEW.PTR") ? "" : "nothing saved";
@@ -95,8 +89,8 @@ TEST(SuiteKeys, AKeyTypedWhereNothingReadsKeysDoesNotActOnWhatComesNext) {
       {"icon editor: F10 while its help is open, then the icon is still there",
        [](SuiteRun& r) -> std::string {
          r.dir.Write("RUVEVOZI.TMP", "1");
-         r.Pixsmith(Press(203, 138) + Press(526, 52) + "key F10\nwait 5\nmove 300 200\nwait 2\ndown R\nsleep 100\n" +
-                        "up R\nwait 20\n",
+         r.Pixsmith(Press(At(203, 138)) + Press(At(526, 52)) +
+                        "key F10\nwait 5\nmove 300 200\nwait 2\ndown R\nsleep 100\n" + "up R\nwait 20\n",
                     kMorning);
          return r.Px(203, 138) == 12 ? "" : "the icon was cleared";
        }},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/frontend/png.h"
+#include "tests/panel_designer/editor_rig.h"
 #include "tests/suite/suite_rig.h"
 
 namespace qvx {
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace suite_rig;
+using editor_rig::Pick;  // the panel editor's menus, as its own tests pick them
 
 constexpr double kMorning = 36000.5;
 
@@ -50,11 +52,6 @@ std::string EmptyListShown(SuiteRun& r, const std::string& stale, int top, int l
 // leaves with Esc.
 const std::string kLook = "wait 30\nshot list.png\nkey ENTER\nwait 20\nshot picked.png\nkey ESC\nwait 30\n";
 
-// The panel editor's menu item `item` under the title at `title_x`.
-std::string Pick(int title_x, int item) {
-  return "move " + At(title_x, 23) + "\nwait 3\ndown L\nwait 300\nmove " + At(title_x, 10 * item + 30) +
-         "\nwait 3\nup L\nwait 3\n";
-}
 
 TEST(SuiteLists, AListThatCannotBeMadeAfreshIsEmptyNeverStale) {
   struct Case {
@@ -64,12 +61,12 @@ TEST(SuiteLists, AListThatCannotBeMadeAfreshIsEmptyNeverStale) {
     int top, left;
   } cases[] = {
       {"icon editor: Load", "ICO", [](SuiteRun& r) { r.Pixsmith("key F9\n" + kLook, kMorning); }, 120, 150},
-      {"icon editor: Delete", "ICO", [](SuiteRun& r) { r.Pixsmith(Press(110, 199) + kLook, kMorning); }, 120, 150},
+      {"icon editor: Delete", "ICO", [](SuiteRun& r) { r.Pixsmith(Press(At(110, 199)) + kLook, kMorning); }, 120, 150},
       {"panel editor: File > Open", "PAN", [](SuiteRun& r) { r.Glyforge(Pick(20, 3) + kLook, kMorning); }, 56, 196},
       {"panel editor: the PCX import's file picker", "PCX",
-       [](SuiteRun& r) { r.Glyforge(Pick(130, 1) + "wait 60\n" + Press(457, 71) + kLook, kMorning); }, 56, 56},
+       [](SuiteRun& r) { r.Glyforge(Pick(130, 1) + "wait 60\n" + Press(At(457, 71)) + kLook, kMorning); }, 56, 56},
       {"panel editor: the icon import's file picker", "ICO",
-       [](SuiteRun& r) { r.Glyforge(Pick(130, 3) + "wait 60\n" + Press(478, 81) + kLook, kMorning); }, 56, 56},
+       [](SuiteRun& r) { r.Glyforge(Pick(130, 3) + "wait 60\n" + Press(At(478, 81)) + kLook, kMorning); }, 56, 56},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -51,36 +51,36 @@ MachineConfig AtOneSecondToMidnight() {
 // A double click on the pointer editor's Load list's first row, its
 // second press `gap_ms` after the first release.
 std::string DoubleClickFirstRow(int gap_ms) {
-  return "move 300 81\nwait 2\ndown L\nsleep 100\nup L\nsleep " + std::to_string(gap_ms) +
-         "\ndown L\nsleep 100\nup L\nwait 5\n";
+  using test::Down, test::Ms, test::Up;
+  return test::Move(At(300, 81), 2) + Down(Ms(100)) + Up(Ms(gap_ms)) + Down(Ms(100)) + Up(5);
 }
 
-const std::string kLoad = Press(346, 164);
+const std::string kLoad = Press(At(346, 164));
 
 TEST(SuiteMidnight, EveryWaitOnTheTimeOfDayLastsItsTimeAcrossMidnight) {
   RunRows({
       {"icon editor: the title pause ends, the editor runs, its exit starts TARSTOUR.EXE",
        [](SuiteRun& r) -> std::string {
          // Exit at 3.5 s, then the exit pause of five seconds.
-         r.Pixsmith("sleep 3500\n" + Press(110, 274), kOneSecondToMidnight);
+         r.Pixsmith("sleep 3500\n" + Press(At(110, 274)), kOneSecondToMidnight);
          return StartedAfter(r, "TARSTOUR.EXE", 8.0, 10.0);
        }},
       {"icon editor: the exit pause, five seconds",
        [](SuiteRun& r) -> std::string {
          // Started by the configuration program, which is not there to go back to.
          r.dir.Write("RUVEVOZI.TMP", "1");
-         r.Pixsmith(Press(110, 274), kOneSecondToMidnight);
+         r.Pixsmith(Press(At(110, 274)), kOneSecondToMidnight);
          return StartedAfter(r, "TARSTOUR.EXE", 4.0, 6.5);
        }},
       {"panel editor: the exit screen, four to five seconds",
        [](SuiteRun& r) -> std::string {
          r.dir.Write("RUVEVOZI.TMP", "1");
-         r.Glyforge(Press(10, 8), kOneSecondToMidnight);
+         r.Glyforge(Press(At(10, 8)), kOneSecondToMidnight);
          return StartedAfter(r, "TARSTOUR.EXE", 4.0, 6.5);
        }},
       {"pointer editor: the exit screen, four to five seconds",
        [](SuiteRun& r) -> std::string {
-         r.Arrowkit(Press(346, 181), kOneSecondToMidnight);
+         r.Arrowkit(Press(At(346, 181)), kOneSecondToMidnight);
          return StartedAfter(r, "TARSTOUR.EXE", 4.0, 6.5);
        }},
       {"menu bar: a menu opened in the last quarter second settles and takes a click",
@@ -147,7 +147,7 @@ TEST(SuiteMidnight, EveryWaitOnTheTimeOfDayLastsItsTimeAcrossMidnight) {
        }},
       {"demonstration: the clock goes on into the new day",
        [](SuiteRun& r) -> std::string {
-         r.Tarstour("move 630 345\nsleep 2500\nshot clock.png\n" + Press(60, 140), kOneSecondToMidnight);
+         r.Tarstour("move 630 345\nsleep 2500\nshot clock.png\n" + Press(At(60, 140)), kOneSecondToMidnight);
          const PngImage png = ReadPng(r.dir.Path("clock.png"));
          const test::PixelAt shown = test::ShotIndexes(png, r.result.machine->video);
          for (const char* text : {"00:00:01", "00:00:02", "00:00:03"}) {

@@ -16,6 +16,7 @@
 #include "platform/frontend/runner.h"
 #include "pointer_editor/pointer_editor.h"
 #include "tests/support/scratch.h"
+#include "tests/support/script.h"
 
 namespace qvx::suite_rig {
 
@@ -109,7 +110,7 @@ inline std::string GoodPointerFile() {
 }
 
 // Script pieces: a press held as long as a hand holds it.
-inline std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-inline std::string Press(int x, int y) { return "move " + At(x, y) + "\nwait 2\ndown L\nsleep 100\nup L\nwait 3\n"; }
+using test::At;
+using test::Press;
 
 }  // namespace qvx::suite_rig

@@ -11,6 +11,7 @@
 #include "platform/frontend/script.h"
 #include "platform/machine.h"
 #include "tests/support/scratch.h"
+#include "tests/support/script.h"
 
 namespace qvx::test {
 

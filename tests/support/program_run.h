@@ -12,14 +12,9 @@
 
 #include "platform/frontend/runner.h"
 #include "tests/support/scratch.h"
+#include "tests/support/script.h"
 
 namespace qvx::test {
-
-// A person's stroke: pressed at `from` ("x y"), moved to `to` while held,
-// released there, about 150 ms in all.
-inline std::string Stroke(const std::string& from, const std::string& to) {
-  return "move " + from + "\nwait 2\ndown L\nsleep 50\nmove " + to + "\nsleep 100\nup L\nwait 10\n";
-}
 
 class ProgramRun : public ::testing::Test {
  protected:

@@ -88,12 +88,12 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-void KeepShot(const std::filesystem::path& shot) {
+void KeepShot(const std::filesystem::path& shot, const std::string& kept_name) {
   const char* keep = std::getenv("QVX_KEEP_SHOTS");
   if (!keep || !*keep) return;
   std::error_code ec;
-  std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::filesystem::copy_file(shot, fs::path(keep) / (kept_name.empty() ? shot.filename() : fs::path(kept_name)),
+                             fs::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace qvx::test

@@ -39,8 +39,9 @@ class ScratchDir {
 };
 
 // A screenshot worth looking at after the run: copied into the folder
-// QVX_KEEP_SHOTS names, when it is set.
-void KeepShot(const std::filesystem::path& shot);
+// QVX_KEEP_SHOTS names, when it is set, as `kept_name` (its own name when
+// empty).
+void KeepShot(const std::filesystem::path& shot, const std::string& kept_name = {});
 
 std::string ReadFile(const std::string& path);
 std::vector<uint8_t> ReadBytes(const std::string& path);

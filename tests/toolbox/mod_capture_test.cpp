@@ -1,16 +1,31 @@
 // The PCM that each device makes of one tune, through both sound pumps,
 // checked against the hashes it gave when the test was written: a change
 // to the mixer, a device, the timer hook or the resampler that moves a
-// single sample shows here.
+// single sample shows here. The captures are kept as WAV files, so that a
+// capture that moved is named by its first differing sample.
+#include <gmock/gmock.h>
+
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/bytes.h"
+#include "platform/sound/wav_writer.h"
+#include "tests/support/scratch.h"
 #include "tests/toolbox/mod_rig.h"
 
 namespace qvx {
 namespace {
 
+namespace fs = std::filesystem;
 using modtest::Rig;
+using ::testing::HasSubstr;
+
+constexpr uint32_t kRateHz = 44100;
 
 // Every row command the player carries out, looping and one-shot samples,
 // a sample change without a note, speed changes and a song end (played
@@ -77,6 +92,72 @@ std::string Hex(uint64_t h) {
   char text[19];
   std::snprintf(text, sizeof text, "0x%016" PRIx64, h);
   return text;
+}
+
+// Where the captures are kept: QVX_KEEP_SHOTS, as for the screenshots, or
+// kept/ beside the test binary.
+fs::path KeptFolder() {
+  if (const char* keep = std::getenv("QVX_KEEP_SHOTS"); keep && *keep) return keep;
+  std::error_code ec;
+  const fs::path binary = fs::read_symlink("/proc/self/exe", ec);
+  return (ec ? fs::current_path() : binary.parent_path()) / "kept";
+}
+
+bool WriteWav(const fs::path& path, const std::vector<int16_t>& pcm) {
+  WavWriter wav;
+  if (!wav.Open(path.string(), kRateHz)) return false;
+  wav.Append(pcm);
+  wav.Close();
+  return true;
+}
+
+// The samples of a file WriteWav wrote; none when it is not there.
+std::vector<int16_t> ReadWav(const fs::path& path) {
+  const std::vector<uint8_t> bytes = test::ReadBytes(path.string());
+  std::vector<int16_t> pcm;
+  for (size_t i = 44; i + 2 <= bytes.size(); i += 2) pcm.push_back(int16_t(Le16(&bytes[i])));
+  return pcm;
+}
+
+// `pcm` has the hash the capture `name` gave when the test was written. A
+// capture that has it is kept in `folder` as NAME.wav, the wanted capture,
+// unless that is there already; one that has not is kept as NAME-ACTUAL.wav,
+// and where the wanted capture is kept the failure names the first sample
+// at which the two part.
+::testing::AssertionResult SameAsBefore(const fs::path& folder, const std::string& name,
+                                        const std::vector<int16_t>& pcm, uint64_t hash) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path wanted = folder / (name + ".wav"), actual = folder / (name + "-ACTUAL.wav");
+  const std::vector<int16_t> want = ReadWav(wanted);
+  const bool have_want = !want.empty() && Fnv1a64(want) == hash;
+  if (Fnv1a64(pcm) == hash) {
+    if (!have_want) WriteWav(wanted, pcm);
+    fs::remove(actual, ec);
+    return ::testing::AssertionSuccess();
+  }
+  auto failure = ::testing::AssertionFailure();
+  failure << name << ": hash " << Hex(Fnv1a64(pcm)) << ", want " << Hex(hash) << "; ";
+  if (WriteWav(actual, pcm))
+    failure << "the capture is kept in " << actual.string();
+  else
+    failure << "the capture could not be kept in " << actual.string();
+  if (!have_want)
+    return failure << "; no wanted capture in " << folder.string() << " to compare (a run that passes keeps one)";
+  size_t i = 0;
+  while (i < pcm.size() && i < want.size() && pcm[i] == want[i]) ++i;
+  char at[32];
+  std::snprintf(at, sizeof at, "%.4f s", double(i) / kRateHz);
+  failure << "; the first differing sample is " << i << " (" << at << "): ";
+  if (i < pcm.size() && i < want.size()) return failure << "got " << pcm[i] << ", want " << want[i];
+  return failure << "got " << pcm.size() << " samples, want " << want.size();
+}
+
+// "printer-port DAC" -> "mod-capture-printer-port-dac-pump".
+std::string CaptureName(const char* device, const char* path) {
+  std::string name = std::string("mod-capture-") + device + "-" + path;
+  for (char& c : name) c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 struct Device {
@@ -162,13 +243,40 @@ TEST(ModCapture, EachDeviceGivesTheSamePcmAsBefore) {
     SCOPED_TRACE(d.name);
     const std::vector<int16_t> rendered = CaptureRender(d, frames);
     const std::vector<int16_t> pumped = CapturePump(d, frames);
-    EXPECT_EQ(Hex(Fnv1a64(rendered)), Hex(d.render_hash));
-    EXPECT_EQ(Hex(Fnv1a64(pumped)), Hex(d.pump_hash));
+    EXPECT_TRUE(SameAsBefore(KeptFolder(), CaptureName(d.name, "render"), rendered, d.render_hash));
+    EXPECT_TRUE(SameAsBefore(KeptFolder(), CaptureName(d.name, "pump"), pumped, d.pump_hash));
     // Not silence: the tune sounds through the whole first second.
     int peak = 0;
     for (size_t i = 0; i < 44100; ++i) peak = std::max(peak, std::abs(int(rendered[i])));
     EXPECT_GT(peak, 2000);
   }
+}
+
+// The check above on a capture of its own: the wanted one kept, a change
+// of one sample named and kept beside it.
+TEST(ModCapture, AMismatchNamesTheFirstDifferingSampleAndKeepsTheCapture) {
+  test::ScratchDir dir;
+  std::vector<int16_t> pcm(300);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(i * 97 % 2000 - 1000);
+  const uint64_t hash = Fnv1a64(pcm);
+  const fs::path folder = dir.path() / "kept";
+  ASSERT_TRUE(SameAsBefore(folder, "tune", pcm, hash));
+  EXPECT_EQ(ReadWav(folder / "tune.wav"), pcm);
+
+  std::vector<int16_t> changed = pcm;
+  changed[123] = 7;
+  const ::testing::AssertionResult result = SameAsBefore(folder, "tune", changed, hash);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.message(),
+              HasSubstr("the first differing sample is 123 (0.0028 s): got 7, want " + std::to_string(pcm[123])));
+  EXPECT_THAT(result.message(), HasSubstr("kept in " + (folder / "tune-ACTUAL.wav").string()));
+  EXPECT_EQ(ReadWav(folder / "tune-ACTUAL.wav"), changed);
+  EXPECT_EQ(ReadWav(folder / "tune.wav"), pcm) << "the wanted capture stays";
+
+  // With no wanted capture kept, the failure says so.
+  const ::testing::AssertionResult alone = SameAsBefore(dir.path() / "empty", "tune", changed, hash);
+  ASSERT_FALSE(alone);
+  EXPECT_THAT(alone.message(), HasSubstr("no wanted capture"));
 }
 
 }  // namespace

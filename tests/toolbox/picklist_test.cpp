@@ -17,12 +17,17 @@
 namespace qvx {
 namespace {
 
+using test::At;
+using test::Click;
+using test::Drag;
+using test::Ms;
+using test::Press;
 using test::Rig;
 
 // `n` presses of a key, each given a poll of its own so the buffer never fills.
 std::string Keys(const std::string& name, int n) {
   std::string s;
-  for (int i = 0; i < n; ++i) s += "key " + name + "\nwait 2\n";
+  for (int i = 0; i < n; ++i) s += test::Key(name, 2);
   return s;
 }
 
@@ -210,29 +215,29 @@ TEST(ToolboxPickList, ScrolledWindowMatchesAFreshOne) {
 
 TEST(ToolboxPickList, MouseTable) {
   const int list_x = 180;
-  auto click = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
   struct Case {
     const char* label;
     int entries;
     std::string script;
     std::string list;
   } cases[] = {
-      {"double click returns the row", 30, click(list_x, RowY(3)) + click(list_x, RowY(3)), "ENTRY03"},
-      {"double click on the row's last pixel rows", 30, click(list_x, 56 + 33 + 9) + click(list_x, 56 + 33 + 19),
-       "ENTRY03"},
-      {"a click, a second later Enter", 30, click(list_x, RowY(5)) + "sleep 1200\nkey ENTER\n", "ENTRY05"},
+      {"double click returns the row", 30, Click(At(list_x, RowY(3)), 0) + Click(At(list_x, RowY(3)), 0), "ENTRY03"},
+      {"double click on the row's last pixel rows", 30,
+       Click(At(list_x, 56 + 33 + 9), 0) + Click(At(list_x, 56 + 33 + 19), 0), "ENTRY03"},
+      {"a click, a second later Enter", 30, Click(At(list_x, RowY(5)), 0) + "sleep 1200\nkey ENTER\n", "ENTRY05"},
       {"a press on another row only ends the wait", 30,
-       click(list_x, RowY(5)) + click(list_x, RowY(7)) + "sleep 1200\nkey ENTER\n", "ENTRY05"},
+       Click(At(list_x, RowY(5)), 0) + Click(At(list_x, RowY(7)), 0) + "sleep 1200\nkey ENTER\n", "ENTRY05"},
       {"held and moved 10 rows on, the press clicks again", 30,
-       click(list_x, RowY(5)) + "move 180 " + std::to_string(RowY(7)) + "\ndown L\nwait 3\nmove 180 " +
+       Click(At(list_x, RowY(5)), 0) + "move 180 " + std::to_string(RowY(7)) + "\ndown L\nwait 3\nmove 180 " +
            std::to_string(RowY(9)) + "\nwait 3\nup L\nsleep 1200\nkey ENTER\n",
        "ENTRY09"},
       {"an empty row takes the highlight, Enter does nothing", 3,
-       click(list_x, RowY(6)) + click(list_x, RowY(6)) + "sleep 1200\nkey ENTER\nwait 5\nkey ESC\n", "ABORT"},
-      {"close box", 30, click(66, 63), "ABORT"},
-      {"help box", 30, click(kR - 10, 63), "HELP"},
-      {"down button", 30, click(kR - 12, kB - 8) + "key ENTER\n", ""},
-      {"up button at the top", 30, click(kR - 12, 56 + 25) + "key ENTER\n", "ENTRY01"},
+       Click(At(list_x, RowY(6)), 0) + Click(At(list_x, RowY(6)), 0) + "sleep 1200\nkey ENTER\nwait 5\nkey ESC\n",
+       "ABORT"},
+      {"close box", 30, Click(At(66, 63), 0), "ABORT"},
+      {"help box", 30, Click(At(kR - 10, 63), 0), "HELP"},
+      {"down button", 30, Click(At(kR - 12, kB - 8), 0) + "key ENTER\n", ""},
+      {"up button at the top", 30, Click(At(kR - 12, 56 + 25), 0) + "key ENTER\n", "ENTRY01"},
       {"the right button does nothing", 30, "move 66 63\ndown R\nwait 4\nup R\nkey ENTER\n", "ENTRY01"},
   };
   for (const Case& c : cases) {
@@ -250,12 +255,6 @@ TEST(ToolboxPickList, MouseTable) {
   }
 }
 
-// A person's press, held `ms` of machine time.
-std::string HeldPress(int x, int y, int ms) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 2\ndown L\nsleep " + std::to_string(ms) +
-         "\nup L\nwait 3\n";
-}
-
 // The scroll buttons act at the press, then after 400 ms at 12 a second:
 // 0, 400, 483, ... ms.
 TEST(ToolboxPickList, HeldScrollButtonsRepeatAtATypematicPace) {
@@ -265,10 +264,10 @@ TEST(ToolboxPickList, HeldScrollButtonsRepeatAtATypematicPace) {
     std::string script;
     const char* list;
   } cases[] = {
-      {"down button, 120 ms", HeldPress(kR - 12, down_y, 120), "ENTRY02"},
-      {"down button, 1 s", HeldPress(kR - 12, down_y, 1000), "ENTRY10"},
-      {"up button, 120 ms", Keys("DOWN", 20) + HeldPress(kR - 12, up_y, 120), "ENTRY20"},
-      {"up button, 450 ms", Keys("DOWN", 20) + HeldPress(kR - 12, up_y, 450), "ENTRY19"},
+      {"down button, 120 ms", Press(At(kR - 12, down_y), {.hold = Ms(120)}), "ENTRY02"},
+      {"down button, 1 s", Press(At(kR - 12, down_y), {.hold = Ms(1000)}), "ENTRY10"},
+      {"up button, 120 ms", Keys("DOWN", 20) + Press(At(kR - 12, up_y), {.hold = Ms(120)}), "ENTRY20"},
+      {"up button, 450 ms", Keys("DOWN", 20) + Press(At(kR - 12, up_y), {.hold = Ms(450)}), "ENTRY19"},
   };
   for (Variant variant : {Variant::kPanelEditor, Variant::kIconEditor}) {
     for (const Case& c : cases) {
@@ -283,21 +282,18 @@ TEST(ToolboxPickList, HeldScrollButtonsRepeatAtATypematicPace) {
 
 // Each part of the window answers only to a press that began on it.
 TEST(ToolboxPickList, APressActsOnlyOnThePartItBeganOn) {
-  const std::string down = std::to_string(kR - 12) + " " + std::to_string(kB - 8);
-  auto drag = [](const std::string& from, const std::string& to) {
-    return "move " + from + "\nwait 2\ndown L\nsleep 50\nmove " + to + "\nsleep 100\nup L\nwait 3\n";
-  };
+  const std::string down = At(kR - 12, kB - 8);
   struct Case {
     const char* label;
     std::string script;
     bool held_before;  // the press was down before the window opened
     const char* list;
   } cases[] = {
-      {"from the down button onto the close box", drag(down, "66 63"), false, "ENTRY02"},
-      {"from the down button onto the help box", drag(down, std::to_string(kR - 10) + " 63"), false, "ENTRY02"},
-      {"from the down button into the rows", drag(down, "180 " + std::to_string(RowY(6))), false, "ENTRY02"},
-      {"from the title rail onto the down button", drag("200 63", down), false, "ENTRY01"},
-      {"from the title rail onto a row", drag("200 63", "180 " + std::to_string(RowY(6))), false, "ENTRY01"},
+      {"from the down button onto the close box", Drag(down, "66 63", {.after = 3}), false, "ENTRY02"},
+      {"from the down button onto the help box", Drag(down, At(kR - 10, 63), {.after = 3}), false, "ENTRY02"},
+      {"from the down button into the rows", Drag(down, At(180, RowY(6)), {.after = 3}), false, "ENTRY02"},
+      {"from the title rail onto the down button", Drag("200 63", down, {.after = 3}), false, "ENTRY01"},
+      {"from the title rail onto a row", Drag("200 63", At(180, RowY(6)), {.after = 3}), false, "ENTRY01"},
       {"held on the close box before the window opened", "sleep 100\nup L\nwait 3\n", true, "ENTRY01"},
   };
   for (const Case& c : cases) {
@@ -319,7 +315,6 @@ TEST(ToolboxPickList, APressActsOnlyOnThePartItBeganOn) {
 // click only inside the list, on the same entry; anywhere else at that
 // height it only ends the wait.
 TEST(ToolboxPickList, ADoubleClickIsTwoClicksOnTheSameEntry) {
-  auto click = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
   struct Case {
     const char* label;
     int row;
@@ -338,7 +333,8 @@ TEST(ToolboxPickList, ADoubleClickIsTwoClicksOnTheSameEntry) {
     test::ScratchDir dir;
     dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
     Rig r(Variant::kPanelEditor,
-          click(180, RowY(c.row)) + click(c.second_x, RowY(c.row)) + "sleep 1100\nkey ESC\n", dir.Config());
+          Click(At(180, RowY(c.row)), 0) + Click(At(c.second_x, RowY(c.row)), 0) + "sleep 1100\nkey ESC\n",
+          dir.Config());
     EXPECT_EQ(Pick(r, Window{}).list.substr(0, 7), c.list);
   }
 }

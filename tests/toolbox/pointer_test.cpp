@@ -183,18 +183,20 @@ TEST(ToolboxPointer, WaitupRunsTheCallersWorkEachPollAndShowsThePointerAfterIt) 
 }
 
 TEST(ToolboxPointer, MessageLinesAreFramedAndExact) {
+  // In the wording each program's profile chooses.
+  const auto line_of = [](Variant v, int line) { return MouseMissingLine(Profile(v).mouse_message, line); };
   for (Variant v : {Variant::kPanelEditor, Variant::kDemo, Variant::kIconEditor}) {
     for (int line = 1; line <= 23; ++line) {
-      const std::string s = MouseMissingLine(v, line);
+      const std::string s = line_of(v, line);
       ASSERT_EQ(s.size(), 77u) << line;
       const char first = line == 1 ? '\xC9' : line == 4 ? '\xC7' : line == 23 ? '\xC8' : '\xBA';
       EXPECT_EQ(s.front(), first) << line;
     }
   }
-  EXPECT_EQ(MouseMissingLine(Variant::kPanelEditor, 3),
+  EXPECT_EQ(line_of(Variant::kPanelEditor, 3),
             "\xBA      You must have a Mouse or TouchScreen to use the KWZ Environment      \xBA");
-  EXPECT_EQ(MouseMissingLine(Variant::kDemo, 19).substr(0, 36), "\xBA                      3E8, or 2E8.\x20");
-  EXPECT_EQ(MouseMissingLine(Variant::kPointerEditor, 15).substr(23, 27), "attempt to invoke Hushwire.");
+  EXPECT_EQ(line_of(Variant::kDemo, 19).substr(0, 36), "\xBA                      3E8, or 2E8.\x20");
+  EXPECT_EQ(line_of(Variant::kPointerEditor, 15).substr(23, 27), "attempt to invoke Hushwire.");
 }
 
 TEST(ToolboxPointer, PresenceTestCases) {

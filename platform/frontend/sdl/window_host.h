@@ -46,7 +46,6 @@ class WindowHost : public Host {
   void Spin(Machine& machine, uint32_t us) override;
   void Frame(Machine& machine, uint32_t us) override;
   void TextOut(std::string_view text) override;
-  bool IsHeadless() const override { return false; }
 
   // The picture or the pointer changed since the last frame shown.
   bool PictureChanged(const Machine& machine) const;
