@@ -5,7 +5,7 @@
 
 #include "demo/tarstour.h"
 #include "panel_runtime/definition_records.h"
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/panel_file.h"
 #include "panel_runtime/render.h"

@@ -10,7 +10,7 @@
 
 #include "fuzz_rig.h"
 #include "panel_runtime/definition_records.h"
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 #include "panel_runtime/record_editor.h"
 #include "panel_runtime/runtime.h"
 

@@ -35,8 +35,8 @@ struct Designer {
 void InstallPlacementSteps(Designer& d);
 
 // Everything a run of the panel editor keeps, in one place.
-struct Editor {
-  explicit Editor(Machine& m) : t(m, Variant::kPanelEditor), rt(t), d(t, rt) { InstallPlacementSteps(d); }
+struct Glyforge {
+  explicit Glyforge(Machine& m) : t(m, Variant::kPanelEditor), rt(t), d(t, rt) { InstallPlacementSteps(d); }
   Toolbox t;
   PanelRuntime rt;
   Designer d;
@@ -46,7 +46,7 @@ struct Editor {
 void EDITMAIN(Machine& m);
 // Its body, on state the caller owns (tests look at the lists afterwards);
 // `before_loop` runs once the desktop is drawn (tests load a panel there).
-void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop = {});
+void RunEditor(Glyforge& e, const std::function<void(Glyforge&)>& before_loop = {});
 
 void EDITLOOP(Designer& d);
 // The desktop frame, lower desktop, editor title and work area box.

@@ -256,11 +256,11 @@ void EDITLOOP(Designer& d) {
 }
 
 void EDITMAIN(Machine& m) {
-  Editor e(m);
+  Glyforge e(m);
   RunEditor(e);
 }
 
-void RunEditor(Editor& e, const std::function<void(Editor&)>& before_loop) {
+void RunEditor(Glyforge& e, const std::function<void(Glyforge&)>& before_loop) {
   Toolbox& t = e.t;
   PanelRuntime& rt = e.rt;
   Designer& d = e.d;

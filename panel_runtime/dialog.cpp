@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "panel_runtime/definition_records.h"
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 #include "panel_runtime/element_lines.h"
 #include "panel_runtime/notice.h"
 #include "panel_runtime/record_editor.h"

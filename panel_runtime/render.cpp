@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 #include "toolbox/buttons.h"
 #include "toolbox/engine_dos.h"
 #include "toolbox/fill.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 #include "panel_runtime/formula.h"
 #include "panel_runtime/lookup_list.h"
 #include "panel_runtime/render.h"

@@ -12,7 +12,8 @@
 namespace qvx {
 namespace {
 
-using namespace demo_rig;
+using namespace test;
+using namespace test::tour_bar;
 
 class CodePages : public DemoRun {};
 

@@ -2,7 +2,7 @@
 
 #include "platform/video/video.h"
 
-namespace qvx::demo_rig {
+namespace qvx::test {
 
 namespace {
 
@@ -40,4 +40,4 @@ bool DemoRun::DefaultPalette() const {
   return true;
 }
 
-}  // namespace qvx::demo_rig
+}  // namespace qvx::test

@@ -13,7 +13,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/screen.h"
 
-namespace qvx::demo_rig {
+namespace qvx::test {
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,11 @@ using test::Click;
 using test::Drag;
 using test::Press;
 
-// The main menu's titles on the bar (row 152) and the row of item i.
+// The main menu's titles on the bar (row 152), apart from the panel
+// editor's bar, and the row of item i.
+namespace tour_bar {
 constexpr int kAbout = 80, kMultiMedia = 157, kGraphics = 245, kInput = 313;
+}  // namespace tour_bar
 inline int ItemRow(int item) { return 159 + 10 * item; }
 
 // Picks item `item` of the menu at `title_x`: pressed on the title, held
@@ -91,4 +94,4 @@ class DemoRun : public test::ProgramRun {
 // Copies one page of pixels with the clock's box blanked.
 std::vector<uint8_t> WithoutClock(std::vector<uint8_t> page);
 
-}  // namespace qvx::demo_rig
+}  // namespace qvx::test

@@ -9,7 +9,8 @@
 namespace qvx {
 namespace {
 
-using namespace demo_rig;
+using namespace test;
+using namespace test::tour_bar;
 
 class TarstourPress : public DemoRun {};
 

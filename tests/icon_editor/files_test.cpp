@@ -14,7 +14,7 @@
 namespace qvx {
 namespace {
 
-using namespace pixsmith_rig;
+using namespace test;
 using namespace tool_code;
 
 class IconFiles : public PixsmithRun {

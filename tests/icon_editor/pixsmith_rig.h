@@ -12,7 +12,7 @@
 #include "icon_editor/icon_editor.h"
 #include "tests/support/program_run.h"
 
-namespace qvx::pixsmith_rig {
+namespace qvx::test {
 
 namespace fs = std::filesystem;
 
@@ -110,4 +110,4 @@ class PixsmithRun : public test::ProgramRun {
   std::unique_ptr<Pixsmith> pix_;
 };
 
-}  // namespace qvx::pixsmith_rig
+}  // namespace qvx::test

@@ -16,7 +16,7 @@
 namespace qvx {
 namespace {
 
-using namespace pixsmith_rig;
+using namespace test;
 using namespace tool_code;
 
 class IconEditorRun : public PixsmithRun {

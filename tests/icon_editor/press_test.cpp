@@ -9,7 +9,7 @@
 namespace qvx {
 namespace {
 
-using namespace pixsmith_rig;
+using namespace test;
 using namespace tool_code;
 
 class IconPress : public PixsmithRun {};

@@ -13,7 +13,7 @@
 namespace qvx {
 namespace {
 
-using namespace pixsmith_rig;
+using namespace test;
 using namespace tool_code;
 
 class IconTools : public PixsmithRun {};

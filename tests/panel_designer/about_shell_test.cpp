@@ -12,9 +12,9 @@
 namespace qvx {
 namespace {
 
-using editor_rig::EditorRun;
-using editor_rig::kFile;
-using editor_rig::Pick;
+using test::EditorRun;
+using test::kFile;
+using test::Pick;
 
 constexpr int kAbout = 7, kShell = 9;
 
@@ -48,7 +48,7 @@ TEST_F(AboutShell, AboutClosesOnAClickAndTheScreenComesBack) {
 
 TEST_F(AboutShell, ShellRedrawsThePanelInTheSameDirectory) {
   std::filesystem::create_directories(dir_ / "WORK");
-  Run(Pick(kFile, kShell) + "move 300 200\nwait 5\n", {}, "1", [](Editor& e) {
+  Run(Pick(kFile, kShell) + "move 300 200\nwait 5\n", {}, "1", [](Glyforge& e) {
     e.rt.elements[1] = "02100100200300004" "0700";  // a blue small panel
     e.rt.element_count = 2;
     e.t.m.dos.Shell("CD WORK >nul");
@@ -62,7 +62,7 @@ TEST_F(AboutShell, ShellRedrawsThePanelInTheSameDirectory) {
 }
 
 TEST_F(AboutShell, PlaneFilesBringTheScreenBack) {
-  Run("move 300 200\nwait 5\n", {}, "1", [](Editor& e) {
+  Run("move 300 200\nwait 5\n", {}, "1", [](Glyforge& e) {
     e.rt.elements[1] = "14320180050" "14";
     e.rt.element_count = 2;
   });

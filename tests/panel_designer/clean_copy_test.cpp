@@ -17,15 +17,15 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Draw;
-using editor_rig::kAccept;
-using editor_rig::kEdit;
-using editor_rig::kFile;
-using editor_rig::kGraphics;
-using editor_rig::kImport;
-using editor_rig::kInteraction;
-using editor_rig::kTypeAfter;
-using editor_rig::Pick;
+using test::Draw;
+using test::kAccept;
+using test::kEdit;
+using test::kFile;
+using test::kGraphics;
+using test::kImport;
+using test::kInteraction;
+using test::kTypeAfter;
+using test::Pick;
 using test::Area;
 using test::At;
 using test::Capture;
@@ -82,7 +82,7 @@ const std::string kFirst = Click(At(404, 202), 200), kNext = Click(At(568, 202),
                   kDelete = Click(At(322, 228), 100), kConfirm = Click(At(480, 217), 200),
                   kButtonsClose = Click(At(280, 64), 300);
 
-class CleanCopy : public editor_rig::EditorRun {
+class CleanCopy : public test::EditorRun {
  protected:
   void SetUp() override {
     Install({"LOADPANL.REQ", "FILENFND.REQ", "savefile.REQ", "pcxovlay.REQ", "gifovlay.REQ", "iconpanl.REQ",
@@ -94,8 +94,8 @@ class CleanCopy : public editor_rig::EditorRun {
   // draws it), then `script`, then the pointer parked below the work area.
   const RunResult& RunOnForm(const std::string& script) {
     return Run(Pick(kEdit, 1) + script + kPark, {}, "1",
-               [](Editor& e) { ASSERT_TRUE(test::SavePanel(e.rt, Second())); },
-               [](Editor& e) {
+               [](Glyforge& e) { ASSERT_TRUE(test::SavePanel(e.rt, Second())); },
+               [](Glyforge& e) {
                  test::PutPanel(e.rt, Form());
                  e.rt.elements[size_t(e.rt.element_count++)] = "13" "300" "300" "310" "310" "15";
                });
@@ -257,7 +257,7 @@ TEST_F(CleanCopy, PullDownsComeOffAgainAfterAGif) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    auto form = [&](Editor& e) {
+    auto form = [&](Glyforge& e) {
       test::PutPanel(e.rt, Form());
       if (c.gif_on_the_form) e.rt.elements[size_t(e.rt.element_count++)] = gif_element;
       e.rt.elements[size_t(e.rt.element_count++)] = "13" "300" "300" "310" "310" "15";
@@ -296,7 +296,7 @@ TEST_F(CleanCopy, AWholeSessionEndsWithTheScreenRefreshScreenDraws) {
       sweep + Pick(kGraphics, kReliefBox) + Draw(420, 250, 560, 320) + Pick(kFile, 5) + "move 320 250\nwait 10\n" +
       Press(At(kGoX, kGoY), kSlowPress) + "wait 10\n" + Press(At(306, 158), kSlowPress) + "wait 10\n" + Key("ESC", 10) +
       Pick(kFile, 2) + Pick(kEdit, 5) + Pick(kFile, 9) + Pick(kImport, 5) + "wait 60\n" + Key("ESC", 40) + kPark;
-  Run(session, {}, "1", [&](Editor& e) {
+  Run(session, {}, "1", [&](Glyforge& e) {
     ASSERT_TRUE(test::SavePanel(e.rt, form));
     ASSERT_TRUE(test::SavePanel(e.rt, Second()));
   });
@@ -317,7 +317,7 @@ TEST_F(CleanCopy, AWholeSessionEndsWithTheScreenRefreshScreenDraws) {
 // The sparkler command, which no item of the bar carries, keeps the rule too.
 TEST_F(CleanCopy, ASparklerPlacedIsOnTheCleanCopy) {
   std::string pages;
-  Run("move 300 200\nwait 3\ndown L\nwait 3\nup L\nwait 3\n", {}, "1", {}, [&](Editor& e) {
+  Run("move 300 200\nwait 3\ndown L\nwait 3\nup L\nwait 3\n", {}, "1", {}, [&](Glyforge& e) {
     ASSERT_TRUE(DispatchCommand(e.d, "SIZZLE"));
     EXPECT_EQ(e.rt.sparkler_count, 2);
     pages = FirstDifference(Capture(e.t.m.video, 1), Capture(e.t.m.video, 0));

@@ -12,11 +12,11 @@
 namespace qvx {
 namespace {
 
-using editor_rig::kInteraction;
-using editor_rig::Pick;
+using test::kInteraction;
+using test::Pick;
 namespace fs = std::filesystem;
 
-class FieldDefinitions : public editor_rig::EditorRun {
+class FieldDefinitions : public test::EditorRun {
  protected:
   void InstallRequesters() {
     for (const char* name : {"fielddef", "FILENFND"})

@@ -12,10 +12,10 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Draw;
-using editor_rig::kEdit;
-using editor_rig::kGraphics;
-using editor_rig::Pick;
+using test::Draw;
+using test::kEdit;
+using test::kGraphics;
+using test::Pick;
 using test::At;
 using test::Drag;
 using test::Press;
@@ -24,7 +24,7 @@ using test::Press;
 constexpr test::DragPace kLineDrag{.settle = 2, .hold = 2, .travel = 2, .after = 5};
 constexpr test::PressPace kPaintPress{.settle = 2, .hold = 2, .after = 5};
 
-class Drawing : public editor_rig::EditorRun {};
+class Drawing : public test::EditorRun {};
 
 TEST_F(Drawing, BoxKindsAppendTheirLines) {
   struct Case {
@@ -173,7 +173,7 @@ TEST_F(Drawing, ColourCodeVariants) {
     SCOPED_TRACE(c.label);
     // The palette dialog is not there yet: the colour is set before the run.
     Run(Pick(kGraphics, c.item) + c.script + "move 300 300\nwait 5\n", {}, "1",
-        [&c](Editor& e) { e.d.current_colour = c.code; });
+        [&c](Glyforge& e) { e.d.current_colour = c.code; });
     EXPECT_EQ(Count(), c.line.empty() ? 1 : 2);
     if (!c.line.empty()) {
       EXPECT_EQ(Line(1), c.line);
@@ -238,7 +238,7 @@ TEST_F(Drawing, EveryKindOnOnePanel) {
       "click 80 270\nwait 5\ntype Every element\nkey ENTER\nwait 3\ntype of a panel\n"
       "key ESC\nwait 5\n" +
       "wait 50\nmove 620 200\nwait 5\nshot every.png\n";
-  Run(script, {}, "1", [](Editor& e) { e.d.current_colour = 14; });
+  Run(script, {}, "1", [](Glyforge& e) { e.d.current_colour = 14; });
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_EQ(Count(), 13);  // eleven commands, the text two lines
   const char* codes[] = {"02", "02", "02", "02", "04", "05", "13", "14", "01", "03", "12", "12"};

@@ -10,7 +10,7 @@
 #include "panel_designer/designer.h"
 #include "tests/support/program_run.h"
 
-namespace qvx::editor_rig {
+namespace qvx::test {
 
 namespace fs = std::filesystem;
 
@@ -50,22 +50,22 @@ class EditorRun : public test::ProgramRun {
   // sees the editor's state before it starts, `before_loop` once its
   // desktop is drawn.
   const RunResult& Run(const std::string& script, MachineConfig config = {}, const std::string& marker = "1",
-                       const std::function<void(Editor&)>& prepare = {},
-                       const std::function<void(Editor&)>& before_loop = {}) {
+                       const std::function<void(Glyforge&)>& prepare = {},
+                       const std::function<void(Glyforge&)>& before_loop = {}) {
     if (!marker.empty()) Write("RUVEVOZI.TMP", marker);
     editor_.reset();
     return RunProgram(script, std::move(config), [&](Machine& m) {
-      editor_ = std::make_unique<Editor>(m);
+      editor_ = std::make_unique<Glyforge>(m);
       if (prepare) prepare(*editor_);
       RunEditor(*editor_, before_loop);
     });
   }
 
-  Editor& editor() { return *editor_; }
+  Glyforge& editor() { return *editor_; }
   std::string Line(int i) const { return editor_->rt.elements[size_t(i)]; }
   int Count() const { return editor_->rt.element_count; }
 
-  std::unique_ptr<Editor> editor_;
+  std::unique_ptr<Glyforge> editor_;
 };
 
-}  // namespace qvx::editor_rig
+}  // namespace qvx::test

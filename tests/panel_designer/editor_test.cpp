@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Whole runs through the program's entry, each with its own result.
-class Editor : public editor_rig::EditorRun {
+class Editor : public test::EditorRun {
  protected:
   RunResult Run(const std::string& script, MachineConfig config = {}) {
     return RunHeadless(EDITMAIN, script, RunConfig(std::move(config)), RunOptions());
@@ -160,11 +160,11 @@ TEST_F(Editor, TooLittleMemoryEndsAtOnce) {
 
 // The File, Edit and Interaction items that only touch the lists and the
 // screen, on a panel of one blue small panel.
-class EditorCommands : public editor_rig::EditorRun {
+class EditorCommands : public test::EditorRun {
  protected:
   const RunResult& RunOnPanel(const std::string& script) {
     // Refresh Screen draws it first.
-    return Run(editor_rig::Pick(editor_rig::kEdit, 5) + script + "move 320 330\nwait 5\n", {}, "1", {},
+    return Run(test::Pick(test::kEdit, 5) + script + "move 320 330\nwait 5\n", {}, "1", {},
                [](auto& e) {
                  e.rt.elements[1] = "02100100200300004" "0700";
                  e.rt.element_count = 2;
@@ -173,10 +173,10 @@ class EditorCommands : public editor_rig::EditorRun {
 };
 
 TEST_F(EditorCommands, CommandsThatOnlyTouchTheListsAndTheScreen) {
-  using editor_rig::kEdit;
-  using editor_rig::kFile;
-  using editor_rig::kInteraction;
-  using editor_rig::Pick;
+  using test::kEdit;
+  using test::kFile;
+  using test::kInteraction;
+  using test::Pick;
   struct Case {
     const char* label;
     std::string script;
@@ -203,12 +203,12 @@ TEST_F(EditorCommands, CommandsThatOnlyTouchTheListsAndTheScreen) {
 // A press in the close-box corner that ends a screen or a command is that
 // screen's: the editor goes on with its panel, unsaved as it is.
 TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
-  using editor_rig::kEdit;
-  using editor_rig::kFile;
-  using editor_rig::kGraphics;
-  using editor_rig::kHandPress;
-  using editor_rig::kImport;
-  using editor_rig::Pick;
+  using test::kEdit;
+  using test::kFile;
+  using test::kGraphics;
+  using test::kHandPress;
+  using test::kImport;
+  using test::Pick;
   using test::At;
   using test::Press;
   Install({"gifovlay.REQ", "STARMAP.GIF"});
@@ -240,11 +240,11 @@ TEST_F(EditorCommands, APressThatEndsAScreenInTheCornerDoesNotQuit) {
 // tells so; acknowledged, the editor goes on (Undo then takes the panel's
 // one element off).
 TEST_F(EditorCommands, ARequesterFileThatCannotBeReadIsToldAndTheEditorGoesOn) {
-  using editor_rig::kEdit;
-  using editor_rig::kFile;
-  using editor_rig::kHandPress;
-  using editor_rig::kInteraction;
-  using editor_rig::Pick;
+  using test::kEdit;
+  using test::kFile;
+  using test::kHandPress;
+  using test::kInteraction;
+  using test::Pick;
   using test::At;
   using test::Press;
   struct Case {

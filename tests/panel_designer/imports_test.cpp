@@ -21,13 +21,13 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Band;
-using editor_rig::kAccept;
-using editor_rig::kEdit;
-using editor_rig::kFile;
-using editor_rig::kImport;
-using editor_rig::kTypeAfter;
-using editor_rig::Pick;
+using test::Band;
+using test::kAccept;
+using test::kEdit;
+using test::kFile;
+using test::kImport;
+using test::kTypeAfter;
+using test::Pick;
 using test::At;
 using test::Click;
 using test::Type;
@@ -62,7 +62,7 @@ std::vector<uint8_t> WidePcx() {
   return f;
 }
 
-class Imports : public editor_rig::EditorRun {
+class Imports : public test::EditorRun {
  protected:
   void SetUp() override {
     Install({"pcxovlay.REQ", "gifovlay.REQ", "iconpanl.REQ", "audiodef.REQ", "FILENFND.REQ", "savefile.REQ",
@@ -237,7 +237,7 @@ TEST_F(Imports, RefusalsBeepAndKeepNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Run(c.script + kAway, {}, "1", [&](Editor& e) {
+    Run(c.script + kAway, {}, "1", [&](Glyforge& e) {
       e.rt.music_name = c.music_name;
       e.rt.music_flags = {0, 1, 0};
     });

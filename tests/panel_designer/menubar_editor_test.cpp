@@ -14,8 +14,8 @@
 namespace qvx {
 namespace {
 
-using editor_rig::kInteraction;
-using editor_rig::Pick;
+using test::kInteraction;
+using test::Pick;
 using test::Key;
 using test::Type;
 
@@ -29,7 +29,7 @@ constexpr int kLeftArrow[] = {105, 145}, kRightArrow[] = {175, 145}, kComplete[]
               kCancel[] = {140, 270}, kCloseBox[] = {87, 76};
 
 // Edit > Refresh Screen shows the panel, then the dialog opens over it.
-std::string Open() { return Pick(editor_rig::kEdit, 5) + Pick(kInteraction, 5) + "move 300 330\nwait 5\n"; }
+std::string Open() { return Pick(test::kEdit, 5) + Pick(kInteraction, 5) + "move 300 330\nwait 5\n"; }
 // The fields take a key a poll: typed text waits a poll a key and 4 more,
 // a key 4 polls.
 // A press on a hot spot held `hold`, then the pointer away below the dialog.
@@ -55,12 +55,12 @@ std::string TenWithTitle(char menu, const char* title) {
   return bar;
 }
 
-class MenuBarEditor : public editor_rig::EditorRun {
+class MenuBarEditor : public test::EditorRun {
  protected:
   void SetUp() override { Install({"HELPLEFT.ICO", "HELPRITE.ICO"}); }
   // Runs the script on a panel whose menu bar is `bar`, with one framed panel.
   const RunResult& RunOn(const std::string& bar, const std::string& script) {
-    return Run(script, {}, "1", {}, [bar](Editor& e) {
+    return Run(script, {}, "1", {}, [bar](Glyforge& e) {
       Element frame;
       frame.kind = ElementKind::kFramedPanel;
       frame.v = {60, 50, 300, 500, 1, 0, 7};  // blue inside; its bar goes along rows 76..89
@@ -115,8 +115,8 @@ TEST_F(MenuBarEditor, DefinesTwoMenusAndDrawsTheBarAlongThePanel) {
 TEST_F(MenuBarEditor, SaveAndOpenKeepTheBar) {
   Install({"savefile.REQ", "LOADPANL.REQ", "FILENFND.REQ"});
   const std::string accept = "key RIGHT\nwait 4\nkey ENTER\nwait 10\n";
-  RunOn("", Open() + Fields({"File", "Quit", "quit"}) + Hit(kComplete) + Pick(editor_rig::kFile, 4) +
-                "wait 10\ntype MENUS\nwait 20\n" + accept + Pick(editor_rig::kFile, 1) + Pick(editor_rig::kFile, 3) +
+  RunOn("", Open() + Fields({"File", "Quit", "quit"}) + Hit(kComplete) + Pick(test::kFile, 4) +
+                "wait 10\ntype MENUS\nwait 20\n" + accept + Pick(test::kFile, 1) + Pick(test::kFile, 3) +
                 "wait 20\nkey ENTER\nwait 20\nmove 300 330\nwait 5\n");
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   EXPECT_NE(Read("MENUS.PAN").find("\r\n54" T_ "File" I_ "Quit" K_ "QUIT\r\n"), std::string::npos);

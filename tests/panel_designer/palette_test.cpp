@@ -12,14 +12,14 @@
 namespace qvx {
 namespace {
 
-using editor_rig::kGraphics;
-using editor_rig::Pick;
+using test::kGraphics;
+using test::Pick;
 using test::At;
 using test::Click;
 
 const std::string kOpen = Pick(kGraphics, 1) + "wait 20\n";
 
-class Palette : public editor_rig::EditorRun {
+class Palette : public test::EditorRun {
  protected:
   int16_t Colour() { return editor().d.current_colour; }
 };

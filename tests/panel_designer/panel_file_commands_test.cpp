@@ -15,15 +15,15 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Draw;
-using editor_rig::EditorRun;
-using editor_rig::kAccept;
-using editor_rig::kEdit;
-using editor_rig::kFile;
-using editor_rig::kGraphics;
-using editor_rig::kHandPress;
-using editor_rig::kTypeAfter;
-using editor_rig::Pick;
+using test::Draw;
+using test::EditorRun;
+using test::kAccept;
+using test::kEdit;
+using test::kFile;
+using test::kGraphics;
+using test::kHandPress;
+using test::kTypeAfter;
+using test::Pick;
 using test::At;
 using test::Press;
 using test::Type;
@@ -163,7 +163,7 @@ TEST_F(PanelFileCommands, EverythingComesBack) {
       "05001002003004005", "08KWZICON1040100",          "11QUORZONE001",          "12Hello\xBA" "04506015",
       "1300603563434112",  "1432018005014",             "SET SPARKLER( 320, 200)", "SET SPARKLER( 400, 100)",
   };
-  auto preset = [&](Editor& e) {
+  auto preset = [&](Glyforge& e) {
     PanelRuntime& rt = e.rt;
     for (size_t i = 0; i < elements.size(); ++i) rt.elements[i + 1] = elements[i];
     rt.element_count = int16_t(elements.size() + 1);
@@ -230,7 +230,7 @@ TEST_F(PanelFileCommands, EverythingComesBack) {
     }
   }
   Run("move 300 300\nwait 5\n" + Pick(kFile, kOpen) + "wait 20\nkey ENTER\nwait 20\nmove 300 300\nwait 5\n", {}, "1",
-      [](Editor&) {}, [](Editor& e) { e.t.m.gfx.Pcopy(0, 1); });
+      [](Glyforge&) {}, [](Glyforge& e) { e.t.m.gfx.Pcopy(0, 1); });
   ASSERT_TRUE(run_.error.empty()) << run_.error;
   PanelRuntime& rt = editor().rt;
   for (size_t i = 0; i < elements.size(); ++i) EXPECT_EQ(rt.elements[i + 1], elements[i]) << i;

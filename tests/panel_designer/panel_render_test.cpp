@@ -24,7 +24,7 @@ const std::string kFramed = "03" "060" "040" "300" "600" "009" "07" "00";  // cl
 const std::string kRedBox = "02" "220" "420" "260" "560" "004" "15" "00";
 
 // The panel loaded into the editor's lists once its desktop is drawn.
-void LoadPanel(Editor& e) {
+void LoadPanel(Glyforge& e) {
   PanelRuntime& rt = e.rt;
   rt.elements[1] = kFramed;
   rt.elements[2] = "12" "A panel that sparkles" "\xBA" "200" "150" "15";
@@ -36,7 +36,7 @@ void LoadPanel(Editor& e) {
   rt.tb.field.panel_menu_bar = "\xBA" "Panel\xB3Open\xB1OPEN\xBA" "Help\xB3" "About\xB1" "ABOUT";
 }
 
-class PanelRender : public editor_rig::EditorRun {};
+class PanelRender : public test::EditorRun {};
 
 TEST_F(PanelRender, RefreshDrawsThePanelAndUndoTakesTheLastElement) {
   for (const char* name : {"twincap2.req", "twincap4.req"})

@@ -17,14 +17,14 @@
 namespace qvx {
 namespace {
 
-using editor_rig::Draw;
-using editor_rig::kAccept;
-using editor_rig::kEdit;
-using editor_rig::kFile;
-using editor_rig::kGraphics;
-using editor_rig::kInteraction;
-using editor_rig::kTypeAfter;
-using editor_rig::Pick;
+using test::Draw;
+using test::kAccept;
+using test::kEdit;
+using test::kFile;
+using test::kGraphics;
+using test::kInteraction;
+using test::kTypeAfter;
+using test::Pick;
 using test::At;
 using test::Type;
 
@@ -62,7 +62,7 @@ std::string DefineIconButton(const std::string& icon) {
 }
 const std::string kIconPlace = SettledClick(362, 168, 100), kIconClose = SettledClick(274, 54, 300);
 
-class Placement : public editor_rig::EditorRun {
+class Placement : public test::EditorRun {
  protected:
   void SetUp() override {
     Install({"fielddef.REQ", "swtchdef.REQ", "bbutndef.REQ", "bicbdefs.REQ", "funcdefs.REQ", "savefile.REQ",
@@ -74,8 +74,8 @@ class Placement : public editor_rig::EditorRun {
   // draws its desktop again.
   void RunHandler(const std::string& script, void (*handler)(Designer&), std::vector<std::string> PanelRuntime::*list,
                   int16_t PanelRuntime::*count, const std::string& record,
-                  const std::function<void(Editor&)>& after = {}) {
-    Run(script, {}, "1", {}, [&](Editor& e) {
+                  const std::function<void(Glyforge&)>& after = {}) {
+    Run(script, {}, "1", {}, [&](Glyforge& e) {
       (e.rt.*list)[2] = record;
       e.rt.*count = 3;
       e.rt.record_edited = 2;
@@ -199,7 +199,7 @@ TEST_F(Placement, TheItemStaysInsideTheWorkArea) {
     // clean copy.
     uint8_t shown = 0, kept = 0;
     RunHandler(Swatch(4) + PlaceAt(c.to_x, c.to_y) + "move 300 300\nwait 5\n", c.handler, c.list, c.count, c.record,
-               [&](Editor& e) {
+               [&](Glyforge& e) {
                  shown = e.t.m.video.Pixel(0, c.x + 5, c.y + 5);
                  kept = e.t.m.video.Pixel(1, c.x + 5, c.y + 5);
                });
@@ -258,7 +258,7 @@ TEST_F(Placement, ARecordTooShortGetsThePaletteButNothingWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     uint8_t shown = 0;
-    Run(Swatch(4) + PlaceAt(300, 100) + "move 300 300\nwait 5\n", {}, "1", {}, [&](Editor& e) {
+    Run(Swatch(4) + PlaceAt(300, 100) + "move 300 300\nwait 5\n", {}, "1", {}, [&](Glyforge& e) {
       e.rt.fields[2] = c.record;
       e.rt.field_count = 3;
       e.rt.record_edited = c.edited;
@@ -302,7 +302,7 @@ TEST_F(Placement, EachCommandEmptiesExactlyItsEntries) {
     SCOPED_TRACE(c.requester);
     // Values the form opens with, and lines past each bound that the
     // runner's scan never reaches (it stops at the first empty line).
-    auto prepare = [&](Editor& e) {
+    auto prepare = [&](Glyforge& e) {
       for (size_t i = 1; i < e.rt.field_values.size(); ++i) e.rt.field_values[i] = "V";
       for (size_t i = 1; i < e.rt.switch_states.size(); ++i) e.rt.switch_states[i] = 1;
       e.rt.req_fields[size_t(c.fields + 2)] = "past";
@@ -351,7 +351,7 @@ TEST_F(Placement, EveryFormsDoneStoresItAndLeaves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requester);
     Run(Pick(kInteraction, c.item) + "wait 300\n" + Type("DONE", kTypeAfter) +
-        test::Press(At(c.done_x, c.done_y), editor_rig::kHandPress) + "move 320 330\nwait 20\n");
+        test::Press(At(c.done_x, c.done_y), test::kHandPress) + "move 320 330\nwait 20\n");
     ASSERT_TRUE(run_.error.empty()) << run_.error;
     const PanelRuntime& rt = editor().rt;
     ASSERT_EQ(rt.*c.count, 3) << "stored";
@@ -382,7 +382,7 @@ TEST_F(Placement, AnOpenedRecordIsPlacedAsANewOne) {
        icon_button_columns::kY},
   };
   // The four as placement left them, at (100, 60).
-  auto panel = [](Editor& e) {
+  auto panel = [](Glyforge& e) {
     IconButtonRecord icon;
     icon.name = "KWZICON1";
     icon.x = 100;

@@ -20,7 +20,7 @@
 namespace qvx {
 namespace {
 
-using namespace editor_rig;
+using namespace test;
 using test::Drag;
 using test::Press;
 
@@ -80,7 +80,7 @@ TEST_F(EditorPress, TheMenuBarAnswersOnlyToAPressThatBeganInIt) {
 // 480-501), a button at (100, 250), switches at (300, 120) and (350, 120),
 // an icon button at (300, 150); its close box and the icon button lead to
 // SECOND.
-void StartTestRunPanel(Editor& e) {
+void StartTestRunPanel(Glyforge& e) {
   test::TestPanel second;
   second.name = "SECOND";
   second.elements = {test::PanelFrame(150, 200, 280, 450, 2)};
@@ -122,7 +122,7 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
   struct Case {
     const char* label;
     std::vector<const char*> files;            // installed in the folder
-    std::function<void(Editor&)> set_up;       // before the main loop
+    std::function<void(Glyforge&)> set_up;       // before the main loop
     std::string to;                            // brings the place up
     std::string from_elsewhere, own_press;     // what reaches it
     std::function<bool(EditorPress&)> acted;  // at the end of the script
@@ -135,7 +135,7 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
       // Prev shows the one field record, Delete asks.
       {"the delete confirmation's Confirm",
        {"fielddef.REQ"},
-       [](Editor& e) {
+       [](Glyforge& e) {
          test::SetRecords(e.rt.fields, e.rt.field_count, {test::PanelField("NAME", 100, 120, 10).Format()});
        },
        Pick(kInteraction, 1) + "wait 300\nclick 256 287\nwait 400\nclick 416 287\nwait 100\n",
@@ -145,7 +145,7 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
       // empty value, which is not found.
       {"the record-not-found notice's button",
        {},
-       [](Editor& e) {
+       [](Glyforge& e) {
          test::TestPanel form;
          form.name = "FORM";
          FieldRecord key = test::PanelField("NAME", 100, 120, 10);
@@ -163,7 +163,7 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
        [](EditorPress& p) { return RTRIM(p.editor().rt.panel_header[1]) == "SECOND"; }},
       {"the test run's help box",
        {},
-       [](Editor& e) {
+       [](Glyforge& e) {
          StartTestRunPanel(e);
          e.rt.tb.m.dos.files.Open(1, "BASE.HLP", FileMode::kOutput);
          e.rt.tb.m.dos.files.Print(1, "A line of help.");
@@ -179,13 +179,13 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
        [](EditorPress& p) { return p.editor().rt.switch_states[3] == 1; }},
       {"Stretch/Move's pick of a definition",
        {},
-       [=](Editor& e) { test::SetRecords(e.rt.buttons, e.rt.button_count, {button}); },
+       [=](Glyforge& e) { test::SetRecords(e.rt.buttons, e.rt.button_count, {button}); },
        Pick(kEdit, 3) + "move 300 300\nwait 5\n",
        "move 300 300\nwait 2\ndown L\nwait 5\nmove 140 257\nwait 5\nmove 200 200\nwait 5\nup L\nwait 5\n",
        Drag("140 257", "200 200"), [=](EditorPress& p) { return p.editor().rt.buttons[2] != button; }},
       {"Stretch/Move's pick of an element",
        {},
-       [=](Editor& e) {
+       [=](Glyforge& e) {
          e.rt.elements[1] = box;
          e.rt.element_count = 2;
        },
@@ -200,19 +200,19 @@ TEST_F(EditorPress, APressFromElsewhereFiresNothingWhereItEnds) {
       {"a box's rubber band", {}, {}, Pick(kGraphics, 12),
        "move 300 346\nwait 2\ndown L\nwait 2\nmove 300 200\nwait 2\nmove 400 250\nwait 2\nup L\nwait 5\n",
        Draw(100, 100, 200, 150), [](EditorPress& p) { return p.Count() == 2; }},
-      {"the paint's fill", {}, [](Editor& e) { e.d.current_colour = 4; }, Pick(kGraphics, 6),
+      {"the paint's fill", {}, [](Glyforge& e) { e.d.current_colour = 4; }, Pick(kGraphics, 6),
        Drag("300 346", "300 200"), Press(At(300, 200), kHandPress), [](EditorPress& p) { return p.Count() == 2; }},
       // The icon waits for the pointer to come into the work area.
       {"the icon import's placing click", {"iconpanl.REQ", "KWZICON1.ICO"}, {},
        Pick(kImport, 3) + "wait 60\ntype KWZICON1\nwait 22\nmove 600 200\nwait 5\n" + kAccept,
        Drag("600 200", "300 200"), Press(At(300, 200), kHandPress), [](EditorPress& p) { return p.Count() == 2; }},
       // A sparkler is placed only inside x 11-627, y 25-322.
-      {"a sparkler's placing click", {}, [](Editor& e) { SIZZLE(e.d); }, "", Drag("5 200", "300 200"),
+      {"a sparkler's placing click", {}, [](Glyforge& e) { SIZZLE(e.d); }, "", Drag("5 200", "300 200"),
        Press(At(300, 200), kHandPress), [](EditorPress& p) { return p.editor().rt.sparkler_count == 2; }},
       // Opened over a press already held, that press ends nothing.
       {"the colour palette",
        {},
-       [](Editor& e) {
+       [](Glyforge& e) {
          int16_t buttons = 0;
          while (buttons == 0) MOUSEPOS(e.t, e.t.pointer.x, e.t.pointer.y, buttons);
          PALETTE(e.d, 110, 75, 0);

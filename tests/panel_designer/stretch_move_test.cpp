@@ -16,11 +16,11 @@ namespace qvx {
 namespace {
 
 namespace fs = std::filesystem;
-using editor_rig::kAccept;
-using editor_rig::kEdit;
-using editor_rig::kFile;
-using editor_rig::kTypeAfter;
-using editor_rig::Pick;
+using test::kAccept;
+using test::kEdit;
+using test::kFile;
+using test::kTypeAfter;
+using test::Pick;
 using test::At;
 using test::Move;
 using test::Type;
@@ -76,7 +76,7 @@ std::string SwitchAt(int x, int y) {
 
 // Elements 1..6 as above; a field at (400, 60) 10 wide, a button at
 // (420, 150) 100 by 20, a switch at (300, 80).
-void LoadPanel(Editor& e) {
+void LoadPanel(Glyforge& e) {
   PanelRuntime& rt = e.rt;
   for (const std::string& line : {kBox, kText, kTechBox, kCircle, kSparkler, kLine})
     rt.elements[size_t(rt.element_count++)] = line;
@@ -90,9 +90,9 @@ void LoadPanel(Editor& e) {
   rt.switch_count = 3;
 }
 
-class StretchMove : public editor_rig::EditorRun {
+class StretchMove : public test::EditorRun {
  protected:
-  const RunResult& RunOn(const std::string& script, const std::function<void(Editor&)>& panel = LoadPanel) {
+  const RunResult& RunOn(const std::string& script, const std::function<void(Glyforge&)>& panel = LoadPanel) {
     const RunResult& r = Run(script, {}, "1", {}, panel);
     EXPECT_TRUE(r.error.empty()) << r.error;
     return r;
@@ -178,7 +178,7 @@ TEST_F(StretchMove, BoxesMoveAndStretch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunOn(Begin() + c.script + kLeave, [](Editor& e) {
+    RunOn(Begin() + c.script + kLeave, [](Glyforge& e) {
       LoadPanel(e);
       e.rt.elements[size_t(e.rt.element_count++)] = "03" "200" "100" "230" "128" "009" "00" "07";
     });
@@ -189,7 +189,7 @@ TEST_F(StretchMove, BoxesMoveAndStretch) {
 
 TEST_F(StretchMove, ShadowBoxHasNoMinimum) {
   // Its right edge dragged past its left: stored with the corners in order.
-  RunOn(Begin() + Hold(397, 125, 250, 125) + kLeave, [](Editor& e) {
+  RunOn(Begin() + Hold(397, 125, 250, 125) + kLeave, [](Glyforge& e) {
     e.rt.elements[1] = "04" "100" "300" "150" "400" "003";
     e.rt.element_count = 2;
   });
@@ -218,7 +218,7 @@ TEST_F(StretchMove, APressPicksWhatLiesOnTop) {
   const std::string tech = "03" "100" "100" "250" "400" "009" "00" "07";  // held by 95, 94, 255, 406
   const std::string text = "12" "Inner" "\xBA" "150" "130" "15";        // picked in x 156..198, y 128..138
   const std::string box = "02" "180" "250" "230" "350" "004" "15" "00";
-  auto panel = [&](Editor& e) {
+  auto panel = [&](Glyforge& e) {
     PanelRuntime& rt = e.rt;
     for (const std::string& line : {tech, text, box}) rt.elements[size_t(rt.element_count++)] = line;
     rt.fields[2] = FieldAt(330, 110);
@@ -250,7 +250,7 @@ TEST_F(StretchMove, APressPicksWhatLiesOnTop) {
 
 TEST_F(StretchMove, TextMovesWithTheSecondColourBehind) {
   // Dragged, its old place shows the second current colour until the redraw.
-  RunOn(Begin() + Hold(320, 203, 420, 103, "shot dragging.png\n") + kLeave, [](Editor& e) {
+  RunOn(Begin() + Hold(320, 203, 420, 103, "shot dragging.png\n") + kLeave, [](Glyforge& e) {
     LoadPanel(e);
     e.rt.second_colour = 1;
   });
@@ -277,7 +277,7 @@ TEST_F(StretchMove, TextHeldOrPicked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunOn(Begin() + c.script + kLeave, [](Editor& e) {
+    RunOn(Begin() + c.script + kLeave, [](Glyforge& e) {
       e.rt.elements[1] = kText;
       e.rt.element_count = 2;
     });
@@ -342,7 +342,7 @@ TEST_F(StretchMove, CirclesAndSparklers) {
   EXPECT_EQ(Line(7), "14" "006" "035" "030" "14");
 
   // With the list full it keeps its place.
-  RunOn(Begin() + Hold(500, 250, 450, 280) + kLeave, [](Editor& e) {
+  RunOn(Begin() + Hold(500, 250, 450, 280) + kLeave, [](Glyforge& e) {
     e.rt.elements[1] = kCircle;
     for (int i = 2; i <= 200; ++i) e.rt.elements[size_t(i)] = kLine;
     e.rt.element_count = 201;
@@ -358,7 +358,7 @@ TEST_F(StretchMove, CirclesAndSparklers) {
 
 TEST_F(StretchMove, Icons) {
   Install({"KWZICON1.ICO", "KWZICON2.ICO"});
-  auto panel = [](Editor& e) {
+  auto panel = [](Glyforge& e) {
     e.rt.elements[1] = "08" "KWZICON1" "250" "200";
     e.rt.element_count = 2;
     IconButtonRecord b;
@@ -385,7 +385,7 @@ TEST_F(StretchMove, Icons) {
 TEST_F(StretchMove, WhatCannotBePicked) {
   // Lines and the statement-like lines have no place to grab.
   const std::string source = "CALL SMLPANEL( 100, 450, 130, 550, 2, 0, 7)";
-  RunOn(Begin() + Hold(350, 315, 250, 250) + Hold(500, 115, 400, 200) + kLeave, [&](Editor& e) {
+  RunOn(Begin() + Hold(350, 315, 250, 250) + Hold(500, 115, 400, 200) + kLeave, [&](Glyforge& e) {
     LoadPanel(e);
     e.rt.buttons[2].clear();  // out of the way of the statement's box
     e.rt.elements[7] = source;

@@ -20,9 +20,9 @@
 namespace qvx {
 namespace {
 
-using editor_rig::kFile;
-using editor_rig::kTypeAfter;
-using editor_rig::Pick;
+using test::kFile;
+using test::kTypeAfter;
+using test::Pick;
 using test::At;
 using test::Key;
 using test::kSlowPress;
@@ -80,7 +80,7 @@ Panel Second(const std::string& next, int16_t pop_back) {
   return p;
 }
 
-class TestRunScenario : public editor_rig::EditorRun {
+class TestRunScenario : public test::EditorRun {
  protected:
   void SetUp() override { Install({"LOADPANL.REQ", "FILENFND.REQ", "twincap2.req", "twincap4.req"}); }
   // QVX_KEEP_SHOTS=DIR keeps the screenshots, named after the test.
@@ -95,7 +95,7 @@ class TestRunScenario : public editor_rig::EditorRun {
                                    std::filesystem::copy_options::overwrite_existing);
   }
   const RunResult& RunWith(const std::vector<Panel>& panels, const std::string& script) {
-    return Run(script, {}, "1", [&](Editor& e) {
+    return Run(script, {}, "1", [&](Glyforge& e) {
       // The test writes the files; the run opens them through File > Open.
       for (const Panel& p : panels) ASSERT_TRUE(test::SavePanel(e.rt, p));
     });
@@ -247,10 +247,10 @@ TEST_F(TestRunScenario, APullDownLeftForTheCloseBoxComesOffAndTheValueTypedUnder
 // A switch ticked in a test run is off again when the run ends: the next
 // dialogs act on the states they show, which start clear.
 TEST_F(TestRunScenario, ASwitchTickedInARunReachesNoLaterDialog) {
-  using editor_rig::kImport;
-  using editor_rig::kInteraction;
+  using test::kImport;
+  using test::kInteraction;
   Install({"fielddef.REQ", "pcxovlay.REQ", "HARBOUR.PCX"});
-  const auto panel = [](Editor& e) { test::SetRecords(e.rt.switches, e.rt.switch_count, {PanelSwitch(300, 120)}); };
+  const auto panel = [](Glyforge& e) { test::SetRecords(e.rt.switches, e.rt.switch_count, {PanelSwitch(300, 120)}); };
   const std::string tick =
       Execute() + Press(At(kSwitchX, kSwitchY), kSlowPress) + "wait 20\n" + Key("ESC", 6) + "move 300 300\nwait 10\n";
 

@@ -7,7 +7,7 @@
 
 #include "editor_rig.h"
 
-namespace qvx::editor_rig {
+namespace qvx::test {
 namespace {
 
 class TitleRun : public EditorRun {
@@ -43,4 +43,4 @@ TEST_F(TitleRun, TheSplashIsLoadedUnlessTheMarkerSaysOne) {
 }
 
 }  // namespace
-}  // namespace qvx::editor_rig
+}  // namespace qvx::test

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel_runtime/definition_records.h"
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 #include "panel_runtime/panel_file.h"
 #include "platform/basic/strings.h"
 #include "runtime_rig.h"

@@ -11,7 +11,7 @@
 #include "tests/support/machine_rig.h"
 #include "tests/support/program_run.h"
 
-namespace qvx::arrowkit_rig {
+namespace qvx::test {
 
 namespace fs = std::filesystem;
 
@@ -76,4 +76,4 @@ class ArrowkitRun : public test::ProgramRun {
   std::unique_ptr<Arrowkit> kit_;
 };
 
-}  // namespace qvx::arrowkit_rig
+}  // namespace qvx::test

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 
 // A machine in graphics over a scratch folder, with the pointer editor's state.
-class Folder : public arrowkit_rig::ArrowkitRoutines {
+class Folder : public test::ArrowkitRoutines {
  protected:
   void SetUp() override { Start(); }
 };

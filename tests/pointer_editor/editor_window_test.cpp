@@ -12,7 +12,7 @@
 namespace qvx {
 namespace {
 
-using namespace arrowkit_rig;
+using namespace test;
 
 class Window : public ArrowkitRun {};
 

@@ -10,7 +10,7 @@
 namespace qvx {
 namespace {
 
-using namespace arrowkit_rig;
+using namespace test;
 
 class PointerPress : public ArrowkitRun {};
 

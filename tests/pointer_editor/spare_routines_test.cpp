@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Spare : public arrowkit_rig::ArrowkitRoutines {};
+class Spare : public test::ArrowkitRoutines {};
 
 TEST_F(Spare, MarktmpSetsBothMarkers) {
   std::ofstream(dir_ / "NOTITLES.TMP") << "0xyz";

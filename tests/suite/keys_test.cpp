@@ -16,13 +16,13 @@
 namespace qvx {
 namespace {
 
-using namespace suite_rig;
+using namespace test;
 
 constexpr double kMorning = 36000.5;
 
 // The menus of the panel editor and the demonstration, as their own tests pick them.
-using demo_rig::Choose;
-using editor_rig::Pick;
+using test::Choose;
+using test::Pick;
 
 // Any pixel of `colour` in the area: the page's text is still up.
 bool AnyPixel(const SuiteRun& r, int colour, int left, int top, int right, int bottom) {

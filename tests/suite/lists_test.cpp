@@ -15,8 +15,8 @@ namespace qvx {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace suite_rig;
-using editor_rig::Pick;  // the panel editor's menus, as its own tests pick them
+using namespace test;
+using test::Pick;  // the panel editor's menus, as its own tests pick them
 
 constexpr double kMorning = 36000.5;
 

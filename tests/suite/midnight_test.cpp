@@ -17,7 +17,7 @@
 namespace qvx {
 namespace {
 
-using namespace suite_rig;
+using namespace test;
 
 // "" when `seconds` lies in [low, high], else what it was.
 std::string Within(double seconds, double low, double high) {

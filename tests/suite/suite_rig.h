@@ -18,7 +18,7 @@
 #include "tests/support/scratch.h"
 #include "tests/support/script.h"
 
-namespace qvx::suite_rig {
+namespace qvx::test {
 
 constexpr double kOneSecondToMidnight = 86399.0;  // 23:59:59
 
@@ -56,7 +56,7 @@ class SuiteRun {
   }
 
   const RunResult& Glyforge(const std::string& script, double start, uint32_t after_script_ms = 30000) {
-    return Run<Editor>(script, start, editor, [](Editor& e) { RunEditor(e); }, after_script_ms);
+    return Run<qvx::Glyforge>(script, start, editor, [](qvx::Glyforge& e) { RunEditor(e); }, after_script_ms);
   }
   const RunResult& Pixsmith(const std::string& script, double start, uint32_t after_script_ms = 30000) {
     return Run<qvx::Pixsmith>(script, start, icons, [](qvx::Pixsmith& p) { RunIconEditor(p); }, after_script_ms);
@@ -75,7 +75,7 @@ class SuiteRun {
 
   test::ScratchDir dir;
   RunResult result;
-  std::unique_ptr<Editor> editor;
+  std::unique_ptr<qvx::Glyforge> editor;
   std::unique_ptr<qvx::Pixsmith> icons;
   std::unique_ptr<qvx::Arrowkit> pointers;
   std::unique_ptr<qvx::Tarstour> tour;
@@ -113,4 +113,4 @@ inline std::string GoodPointerFile() {
 using test::At;
 using test::Press;
 
-}  // namespace qvx::suite_rig
+}  // namespace qvx::test

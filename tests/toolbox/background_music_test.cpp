@@ -8,12 +8,12 @@
 namespace qvx {
 namespace {
 
-using modtest::BasicSong;
+using test::BasicSong;
 
 // A scratch folder for the tunes; DOS memory all in the far heap, as
 // PLAYMOD's own MODMEMCK finds it.
 test::RigSetup TuneSetup() {
-  test::RigSetup s = modtest::Setup();
+  test::RigSetup s = test::ModSetup();
   s.scratch = true;
   return s;
 }

@@ -188,7 +188,7 @@ TEST(ToolboxFileList, ListFileOfTheMatchingFiles) {
 // A list file left read-only in the folder holds the list of an earlier
 // run: the new list is empty rather than that one, after one beep.
 TEST(ToolboxFileList, AListThatCannotBeMadeAfreshIsEmpty) {
-  const std::string old_list = lists::ListFile({"OLD      PCX"}, 31);
+  const std::string old_list = test::ListFile({"OLD      PCX"}, 31);
   struct Case {
     const char* label;
     std::vector<std::string> read_only;  // left there holding the old list
@@ -254,7 +254,7 @@ TEST(ToolboxFileList, MasklistAndHelpStopAPlayingTune) {
     setup.scratch = true;
     Rig r(setup);
     r.Write("P.HLP", "A line of help.\r\n");
-    modtest::StartTune(r);
+    test::StartTune(r);
     if (c.help) {
       r.t().field.current_panel_name = "P";
       SHOWHELP(r.t());
@@ -285,8 +285,8 @@ TEST(ToolboxFileList, HelpListTable) {
     dir.Write("FIELDDEF.HLP", c.help);
     Rig r(Variant::kPanelEditor, "", dir.Config());
     ASSERT_TRUE(WriteHelpList(r.t(), "FIELDDEF"));
-    std::string expected = lists::Header(int(c.entries.size()) + 1, 40) + "\r\n";
-    for (const std::string& e : c.entries) expected += lists::Entry(e, 40, "") + "\r\n";
+    std::string expected = test::Header(int(c.entries.size()) + 1, 40) + "\r\n";
+    for (const std::string& e : c.entries) expected += test::Entry(e, 40, "") + "\r\n";
     EXPECT_EQ(dir.Read("FIELDDEF.TMP"), expected);
   }
 }
@@ -324,7 +324,7 @@ TEST(ToolboxFileList, ShowHelpRunsThePickListAndDeletesItsList) {
 TEST(ToolboxFileList, ShowHelpNeverShowsAnOldHelpList) {
   test::ScratchDir dir;
   dir.Write("P.HLP", "New help.\r\n");
-  const std::string old_list = lists::ListFile({"Old help."}, 40);
+  const std::string old_list = test::ListFile({"Old help."}, 40);
   dir.Write("P.TMP", old_list);
   std::filesystem::permissions(dir / "P.TMP", std::filesystem::perms::owner_read);
   Rig r(Variant::kPanelEditor, "key ENTER\n", dir.Config());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace qvx::lists {
+namespace qvx::test {
 
 // A plain list file: W display characters per entry, then 8 more.
 inline std::string Entry(const std::string& text, int width, const std::string& tail = "00000000") {
@@ -37,4 +37,4 @@ inline std::vector<std::string> Numbered(int n) {
   return out;
 }
 
-}  // namespace qvx::lists
+}  // namespace qvx::test

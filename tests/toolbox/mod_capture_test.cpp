@@ -22,7 +22,7 @@ namespace qvx {
 namespace {
 
 namespace fs = std::filesystem;
-using modtest::Rig;
+using test::ModRig;
 using ::testing::HasSubstr;
 
 constexpr uint32_t kRateHz = 44100;
@@ -197,7 +197,7 @@ struct Playing {
     }
   }
 
-  Rig r;
+  ModRig r;
   const Device& d;
   bool rate_changed = false, paused = false, resumed = false;
 };

@@ -7,9 +7,9 @@
 namespace qvx {
 namespace {
 
-using modtest::BasicSong;
-using modtest::N;
-using modtest::Rig;
+using test::BasicSong;
+using test::N;
+using test::ModRig;
 
 struct TickState {
   uint16_t period;
@@ -29,7 +29,7 @@ std::string Show(const std::vector<TickState>& v) {
 std::vector<TickState> RunRows(const std::vector<modgen::Note>& rows, int ticks, int channel = 0) {
   modgen::Song s = BasicSong();
   for (size_t i = 0; i < rows.size(); ++i) s.patterns[0][i][size_t(channel)] = rows[i];
-  Rig r;
+  ModRig r;
   EXPECT_EQ(r.Load(modgen::Write(s)), 0);
   std::vector<TickState> out;
   auto record = [&] {
@@ -99,7 +99,7 @@ TEST(ModEffects, SpeedZeroMakesRowsOf256Ticks) {
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(1, 428, 0xF, 0);
   s.patterns[0][1][0] = N(0, 0, 0xC, 7);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
   for (int i = 0; i < 255; ++i) ModTrackerTick(r.p());
   EXPECT_EQ(r.p().channels[0].volume, 40);
@@ -111,7 +111,7 @@ TEST(ModEffects, ToneSlideDoesNotRestartTheNote) {
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(1, 400);
   s.patterns[0][1][0] = N(0, 300, 0x3, 30);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
   r.Start();
   EXPECT_EQ(MODTRIGQ(r.t, 0), -1);
@@ -146,7 +146,7 @@ TEST(ModEffects, JumpAndBreak) {
     s.patterns[1][0][0] = N(1, 301);  // marks: entry 1's, 2's and 0's first rows
     s.patterns[2][0][0] = N(1, 302);
     s.patterns[0][0][0] = N(1, 300);
-    Rig r;
+    ModRig r;
     ASSERT_EQ(r.Load(modgen::Write(s)), 0);
     ModPlayer& p = r.p();
     p.speed = 1;
@@ -163,7 +163,7 @@ TEST(ModEffects, JumpAndBreak) {
 }
 
 TEST(ModEffects, MasterVolumeScalesTheVolumeRow) {
-  Rig r;
+  ModRig r;
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(1, 428, 0xC, 64);
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);

@@ -6,9 +6,9 @@
 namespace qvx {
 namespace {
 
-using modtest::BasicSong;
-using modtest::N;
-using modtest::Rig;
+using test::BasicSong;
+using test::N;
+using test::ModRig;
 
 TEST(ModLoader, SignatureTable) {
   struct Case {
@@ -32,7 +32,7 @@ TEST(ModLoader, FifteenSampleFileTakesItsPatternsFromOffset600) {
   s.patterns[0][0][0] = N(2, 428, 0xC, 33);
   auto bytes = modgen::Write(s);
   ASSERT_EQ(bytes.size(), 600u + 1024 + 64 + 32);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(bytes), 0);
   EXPECT_EQ(MODNSAMP(r.t), 15);
   // The first row is set up by the load itself.
@@ -49,7 +49,7 @@ TEST(ModLoader, ConvertsSampleHeadersAndCells) {
   s.patterns[0][0][0] = N(3, 300, 0xC, 80);   // C operand 80
   s.patterns[0][0][1] = N(31, 15, 0x2, 1);    // the last sample; a period below 20
   auto bytes = modgen::Write(s);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(bytes), 0);
   const mod::Module& m = r.p().module;
   EXPECT_EQ(m.sample_count, 31);
@@ -83,7 +83,7 @@ TEST(ModLoader, SampleNumberAboveTheCountBecomesNone) {
   modgen::Song s = BasicSong();
   s.signature.clear();  // 15 samples
   s.patterns[0][0][0] = N(16, 428);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
   EXPECT_EQ(r.p().module.CellAt(r.p().module.order[0], 0, 0).sample, 0);
 }
@@ -137,7 +137,7 @@ TEST(ModLoader, LimitsAndRefusals) {
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Rig r;
+    ModRig r;
     ModPlayerOf(r.t).error = 42;
     uint16_t free_before = DOSFREEM(r.t);
     EXPECT_EQ(r.Load(c.bytes), -1);
@@ -154,7 +154,7 @@ TEST(ModLoader, ShortFileGivesSilenceWhereItsBytesAreMissing) {
   s.order = {0, 2};  // pattern 2 and the samples lie past the end of the file
   auto bytes = modgen::Write(s);
   bytes.resize(1084 + 1024 + 100);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(bytes), 0);
   const mod::Module& m = r.p().module;
   EXPECT_EQ(m.highest_pattern, 2);
@@ -167,7 +167,7 @@ TEST(ModLoader, BlockIsShrunkToPatternsAndSamples) {
   modgen::Song s = BasicSong();
   s.patterns.resize(2);
   s.order = {1};  // patterns 0 and 1 are both read
-  Rig r;
+  ModRig r;
   uint16_t before = DOSFREEM(r.t);
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
   uint16_t expected = 2 * 81 + (64 / 16 + 1) + (32 / 16 + 1);
@@ -182,7 +182,7 @@ TEST(ModLoader, BlockIsShrunkToPatternsAndSamples) {
 TEST(ModLoader, TooLittleMemoryFailsWithErrorMinusOne) {
   MachineConfig config;
   config.dos.free_memory_bytes = 0;
-  test::Rig rig(modtest::Setup(config));
+  test::Rig rig(test::ModSetup(config));
   Machine& m = rig.m();
   Toolbox& t = rig.t();
   uint16_t largest = m.dos.LargestFreeBlock();
@@ -215,7 +215,7 @@ TEST(ModLoader, TitleAndSampleNames) {
   s.title = std::string("Tune\x01\x1F  ", 8);
   s.samples[0].name = "  lead  ";
   s.samples[1].name = std::string("\x05\x06", 2);
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
   EXPECT_EQ(MODTITLE(r.t), "Tune");
   struct Case {
@@ -229,7 +229,7 @@ TEST(ModLoader, TitleAndSampleNames) {
 }
 
 TEST(ModLoader, LoadsThroughDosAndReportsDosErrors) {
-  test::RigSetup setup = modtest::Setup(MachineConfig{});
+  test::RigSetup setup = test::ModSetup(MachineConfig{});
   setup.scratch = true;
   test::Rig rig(setup);
   rig.dir().Write("TUNE.MOD", modgen::Write(BasicSong()));
@@ -266,7 +266,7 @@ TEST(ModLoader, CriticalErrorDuringTheReadFailsTheLoad) {
     SCOPED_TRACE(c.label);
     modgen::Song song = BasicSong();
     song.signature = c.signature;
-    test::RigSetup setup = modtest::Setup(MachineConfig{});
+    test::RigSetup setup = test::ModSetup(MachineConfig{});
     setup.scratch = true;
     test::Rig rig(setup);
     rig.dir().Write("TUNE.MOD", modgen::Write(song));

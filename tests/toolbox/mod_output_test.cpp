@@ -7,9 +7,9 @@
 namespace qvx {
 namespace {
 
-using modtest::BasicSong;
-using modtest::N;
-using modtest::Rig;
+using test::BasicSong;
+using test::N;
+using test::ModRig;
 
 std::vector<uint8_t> TuneBytes() {
   modgen::Song s = BasicSong();
@@ -27,7 +27,7 @@ TEST(ModOutput, RatesAndDivisors) {
                {11000, 0, 108, 220}, {15000, 0, 79, 300}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
-    Rig r;
+    ModRig r;
     EXPECT_EQ(MODRATE(r.t, c.rate), c.result);
     if (c.result) {
       EXPECT_EQ(MODERROR(r.t), -4);
@@ -41,7 +41,7 @@ TEST(ModOutput, RatesAndDivisors) {
 }
 
 TEST(ModOutput, StartNeedsModuleDeviceAndRate) {
-  Rig r;
+  ModRig r;
   EXPECT_EQ(MODSTART(r.t), -1);
   EXPECT_EQ(MODERROR(r.t), -5);
   ASSERT_EQ(r.Load(TuneBytes()), 0);
@@ -57,7 +57,7 @@ TEST(ModOutput, StartNeedsModuleDeviceAndRate) {
 }
 
 TEST(ModOutput, SpeakerStartAndStop) {
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(TuneBytes()), 0);
   r.Start(0, 0, 11000);
   const Pit& pit = r.m.clock.pit();
@@ -96,7 +96,7 @@ TEST(ModOutput, SpeakerTranslationTable) {
 }
 
 TEST(ModOutput, SoundBlasterSequences) {
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(TuneBytes()), 0);
   ASSERT_EQ(MODRATE(r.t, 15000), 0);
   r.m.sound.LogPorts(true);
@@ -126,7 +126,7 @@ TEST(ModOutput, SoundBlasterSequences) {
 }
 
 TEST(ModOutput, PrinterDacWritesTheSamplePlus80h) {
-  Rig r;
+  ModRig r;
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(2, 428, 0xC, 64);
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
@@ -144,7 +144,7 @@ TEST(ModOutput, PrinterDacWritesTheSamplePlus80h) {
 TEST(ModOutput, DeviceChoiceFailures) {
   SoundConfig no_card;
   no_card.sound_blaster = false;
-  Rig r(no_card);
+  ModRig r(no_card);
   ASSERT_EQ(r.Load(TuneBytes()), 0);
   r.Start(0, 0, 11000);
   EXPECT_EQ(MODDEV(r.t, 3, 0), -1);
@@ -163,7 +163,7 @@ TEST(ModOutput, DeviceChoiceFailures) {
 }
 
 TEST(ModOutput, CardAnswersWhenNotPlaying) {
-  Rig r;
+  ModRig r;
   r.m.sound.LogPorts(true);
   EXPECT_EQ(MODCARD(r.t), 0x220);
   ASSERT_EQ(r.Load(TuneBytes()), 0);
@@ -189,7 +189,7 @@ TEST(ModOutput, ClockKeptByThePlayer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Rig r;
+    ModRig r;
     ASSERT_EQ(r.Load(TuneBytes()), 0);
     r.Start(0, 0, 2000);
     r.m.memory.Write32(bda::kTickCount, c.start);
@@ -203,7 +203,7 @@ TEST(ModOutput, ClockKeptByThePlayer) {
 TEST(ModOutput, PlayOnceStopsAtTheEndAndLoopStartsAgain) {
   for (bool once : {true, false}) {
     SCOPED_TRACE(once ? "once" : "loop");
-    Rig r;
+    ModRig r;
     modgen::Song s = BasicSong();
     s.patterns[0][0][0] = N(1, 428, 0xF, 1);  // one tick a row
     ASSERT_EQ(r.Load(modgen::Write(s)), 0);
@@ -232,7 +232,7 @@ TEST(ModOutput, PlayOnceStopsAtTheEndAndLoopStartsAgain) {
 // A load whose first row already ends a play-once song halts nothing: no
 // interrupt runs yet, so the speaker and timer are left as the program has them.
 TEST(ModOutput, SongEndDuringTheLoadLeavesTheHardwareAlone) {
-  Rig r;
+  ModRig r;
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(1, 428, 0xD, 0);  // breaks out of the song's only entry
   MODONCE(r.t, 1);
@@ -248,7 +248,7 @@ TEST(ModOutput, SongEndDuringTheLoadLeavesTheHardwareAlone) {
 }
 
 TEST(ModOutput, PauseHoldsTheTrackerButNotTheSoundOrTheClock) {
-  Rig r;
+  ModRig r;
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(1, 428, 0xA, 0x01);
   ASSERT_EQ(r.Load(modgen::Write(s)), 0);
@@ -276,7 +276,7 @@ TEST(ModOutput, PauseHoldsTheTrackerButNotTheSoundOrTheClock) {
 }
 
 TEST(ModOutput, OneShotFallsSilentAndLoopWraps) {
-  Rig r;
+  ModRig r;
   modgen::Song s = BasicSong();
   s.patterns[0][0][0] = N(2, 428);  // 32-byte one-shot
   s.patterns[0][0][1] = N(1, 428);  // 64-byte loop
@@ -298,7 +298,7 @@ TEST(ModOutput, OneShotFallsSilentAndLoopWraps) {
 // Mend: a sample change without a note onto a shorter sample must not let
 // the channel read past the new sample's end.
 TEST(ModOutput, SampleChangeOntoAShorterSampleStaysInside) {
-  Rig r;
+  ModRig r;
   modgen::Song s = BasicSong();
   s.samples.resize(3);
   s.samples[2] = {"long", modgen::Synth("sine", 4000), 64, 0, 1};
@@ -320,7 +320,7 @@ TEST(ModOutput, SampleChangeOntoAShorterSampleStaysInside) {
 }
 
 TEST(ModOutput, MachineTimePumpRunsTheInterruptAtTheTimerRate) {
-  Rig r;
+  ModRig r;
   ASSERT_EQ(r.Load(TuneBytes()), 0);
   r.Start(0, 0, 11000);
   uint64_t before = r.m.sound.InterruptsRun();

@@ -11,12 +11,12 @@
 namespace qvx {
 namespace {
 
-using modtest::Rig;
+using test::ModRig;
 
 using test::ReadBytes;
 
 #define SKIP_WITHOUT_MODULES(dir)                                                         \
-  std::string dir = modtest::TecnoballzDir();                                             \
+  std::string dir = test::TecnoballzDir();                                             \
   if (dir.empty()) GTEST_SKIP() << "tecnoballz-data is not installed (apt-get install tecnoballz-data)"
 
 TEST(ModReal, LoadsEveryModuleAndRefusesTheMisnamedXm) {
@@ -27,7 +27,7 @@ TEST(ModReal, LoadsEveryModuleAndRefusesTheMisnamedXm) {
     SCOPED_TRACE(name);
     auto bytes = ReadBytes(entry.path().string());
     bool xm = bytes.size() > 17 && std::string(bytes.begin(), bytes.begin() + 17) == "Extended Module: ";
-    Rig r;
+    ModRig r;
     EXPECT_EQ(r.Load(bytes), xm ? -1 : 0);
     EXPECT_EQ(MODLDQ(r.t), xm ? 0 : -1);
     if (!xm) {
@@ -112,7 +112,7 @@ TEST(ModReal, TimelineMatchesLibxmp) {
     xmp.release(ctx);
     xmp.free(ctx);
 
-    Rig r;
+    ModRig r;
     ASSERT_EQ(r.Load(ReadBytes(path)), 0);
     ModPlayer& p = r.p();
     // The row being played: the one the last MODROW read.
@@ -148,7 +148,7 @@ TEST(ModReal, HeadlessWavCaptureIsNeitherSilentNorClipped) {
   SKIP_WITHOUT_MODULES(dir);
   for (int16_t device : {2, 0}) {
     SCOPED_TRACE(device == 2 ? "Sound Blaster" : "PC speaker");
-    Rig r;
+    ModRig r;
     test::ScratchDir scratch;
     auto wav = scratch / "capture.wav";
     ASSERT_TRUE(r.m.sound.CaptureWav(wav.string()));

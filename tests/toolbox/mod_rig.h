@@ -14,9 +14,9 @@
 #include "toolbox/toolbox.h"
 #include "tools/modgen/modgen.h"
 
-namespace qvx::modtest {
+namespace qvx::test {
 
-inline MachineConfig Config() {
+inline MachineConfig ModConfig() {
   MachineConfig c;
   c.start_seconds = 0;
   return c;
@@ -24,7 +24,7 @@ inline MachineConfig Config() {
 
 // The demonstration's toolbox on a machine at midnight, as it stands before
 // any tune: no graphics, DOS memory as it comes.
-inline test::RigSetup Setup(MachineConfig config = Config()) {
+inline test::RigSetup ModSetup(MachineConfig config = ModConfig()) {
   test::RigSetup s = test::Rig::Setup(Variant::kDemo, {}, std::move(config));
   s.idle_polls = 0;
   s.after_script_ms = 0;
@@ -33,8 +33,8 @@ inline test::RigSetup Setup(MachineConfig config = Config()) {
   return s;
 }
 
-struct Rig {
-  explicit Rig(SoundConfig sound = {}) : base(Setup()), m(base.m()), host(base.host()), t(base.t()) {
+struct ModRig {
+  explicit ModRig(SoundConfig sound = {}) : base(ModSetup()), m(base.m()), host(base.host()), t(base.t()) {
     m.sound.Connect(m.clock, sound);
     // DOS starts with all memory in the program's far heap, as the callers'
     // MODMEMCK finds it.
@@ -98,4 +98,4 @@ inline std::string TecnoballzDir() {
   return {};
 }
 
-}  // namespace qvx::modtest
+}  // namespace qvx::test

@@ -33,11 +33,11 @@ std::string Keys(const std::string& name, int n) {
 
 // Entries with tails of their own, so the mode result tells them apart.
 std::string TailedList(int n, int width = 31) {
-  std::string out = lists::Header(n + 1, width) + "\r\n";
+  std::string out = test::Header(n + 1, width) + "\r\n";
   for (int i = 1; i <= n; ++i) {
     char tail[16];
     std::snprintf(tail, sizeof tail, "TAIL%04d", i);
-    out += lists::Entry(lists::Numbered(n)[size_t(i - 1)], width, tail) + "\r\n";
+    out += test::Entry(test::Numbered(n)[size_t(i - 1)], width, tail) + "\r\n";
   }
   return out;
 }
@@ -81,7 +81,7 @@ TEST(ToolboxPickList, CallerGeometryTable) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
     const int width = c.first_line - 8;
-    dir.Write("LIST.IDX", lists::ListFile({"ONE", "TWO"}, width));
+    dir.Write("LIST.IDX", test::ListFile({"ONE", "TWO"}, width));
     Rig r(Variant::kPanelEditor, "move 630 345\nwait 3\nshot " + dir.Path("open.png") + "\nkey ESC\n", dir.Config());
     test::Flood(r.m().video, 2);
     const Outcome o = Pick(r, c.w);
@@ -110,11 +110,11 @@ TEST(ToolboxPickList, CallerGeometryTable) {
 // L + 3 to R - 24, with edges 0 and 7.
 TEST(ToolboxPickList, RowsBarAndTitleWhereTheGeometryPutsThem) {
   const int T = 56, L = 56;
-  const std::vector<std::string> entries = lists::Numbered(5);
+  const std::vector<std::string> entries = test::Numbered(5);
   for (int downs : {0, 2}) {
     SCOPED_TRACE(downs);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(entries, 31));
+    dir.Write("LIST.IDX", test::ListFile(entries, 31));
     Rig r(Variant::kPanelEditor, "move 630 345\n" + Keys("DOWN", downs) + "wait 3\nshot " + dir.Path("open.png") +
                                      "\nkey ESC\n",
           dir.Config());
@@ -192,10 +192,10 @@ TEST(ToolboxPickList, ScrolledWindowMatchesAFreshOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
-    std::vector<std::string> rest = lists::Numbered(30);
+    dir.Write("LIST.IDX", test::ListFile(test::Numbered(30), 31));
+    std::vector<std::string> rest = test::Numbered(30);
     rest.erase(rest.begin(), rest.begin() + c.skipped);
-    dir.Write("REST.IDX", lists::ListFile(rest, 31));
+    dir.Write("REST.IDX", test::ListFile(rest, 31));
     const std::string tail = "move 630 345\nwait 3\nshot ";
     Rig a(Variant::kPanelEditor, "move 630 345\n" + c.moves + "wait 3\nshot " + dir.Path("a.png") + "\nkey ESC\n",
           dir.Config());
@@ -243,7 +243,7 @@ TEST(ToolboxPickList, MouseTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(c.entries), 31));
+    dir.Write("LIST.IDX", test::ListFile(test::Numbered(c.entries), 31));
     Rig r(Variant::kPanelEditor, c.script, dir.Config());
     const Outcome o = Pick(r, Window{});
     if (c.list.empty()) {  // the button repeats while held: somewhere below the first
@@ -273,7 +273,7 @@ TEST(ToolboxPickList, HeldScrollButtonsRepeatAtATypematicPace) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.label) + (variant == Variant::kPanelEditor ? "" : ", later form"));
       test::ScratchDir dir;
-      dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+      dir.Write("LIST.IDX", test::ListFile(test::Numbered(30), 31));
       Rig r(variant, c.script + "key ENTER\n", dir.Config());
       EXPECT_EQ(Pick(r, Window{}).list.substr(0, 7), c.list);
     }
@@ -299,7 +299,7 @@ TEST(ToolboxPickList, APressActsOnlyOnThePartItBeganOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+    dir.Write("LIST.IDX", test::ListFile(test::Numbered(30), 31));
     Rig r(Variant::kPanelEditor, (c.held_before ? "move 66 63\nwait 2\ndown L\nwait 2\n" : "") + c.script +
                                      "sleep 1100\nkey ENTER\n",
           dir.Config());
@@ -331,7 +331,7 @@ TEST(ToolboxPickList, ADoubleClickIsTwoClicksOnTheSameEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+    dir.Write("LIST.IDX", test::ListFile(test::Numbered(30), 31));
     Rig r(Variant::kPanelEditor,
           Click(At(180, RowY(c.row)), 0) + Click(At(c.second_x, RowY(c.row)), 0) + "sleep 1100\nkey ESC\n",
           dir.Config());
@@ -348,24 +348,24 @@ TEST(ToolboxPickList, ListFileTable) {
     std::string script;
     std::string list, mode;
   } cases[] = {
-      {"count 0 ends at once", lists::Header(0, 31) + "\r\n" + lists::Entry("A", 31) + "\r\n", "", "HELP", "PCOPY"},
+      {"count 0 ends at once", test::Header(0, 31) + "\r\n" + test::Entry("A", 31) + "\r\n", "", "HELP", "PCOPY"},
       {"a count that is no number", "xxxxxxxx01" + std::string(29, ' ') + "\r\n", "", "HELP", "PCOPY"},
-      {"a negative count", "-000000101" + std::string(29, ' ') + "\r\n" + lists::Entry("A", 31) + "\r\n", "", "HELP",
+      {"a negative count", "-000000101" + std::string(29, ' ') + "\r\n" + test::Entry("A", 31) + "\r\n", "", "HELP",
        "PCOPY"},
       {"no list file", "", "", "HELP", "PCOPY"},
       {"a first line too short for the header", "0000000\r\n", "", "HELP", "PCOPY"},
-      {"an empty list: Enter does nothing", lists::ListFile({}, 31), "key ENTER\nkey DOWN\nkey ENTER\nwait 3\nkey ESC\n",
+      {"an empty list: Enter does nothing", test::ListFile({}, 31), "key ENTER\nkey DOWN\nkey ENTER\nwait 3\nkey ESC\n",
        "ABORT", "PCOPY"},
-      {"a count beyond the file is held to it", lists::Header(99, 31) + "\r\n" + lists::Entry("A", 31) + "\r\n" +
-                                                   lists::Entry("B", 31) + "\r\n",
+      {"a count beyond the file is held to it", test::Header(99, 31) + "\r\n" + test::Entry("A", 31) + "\r\n" +
+                                                   test::Entry("B", 31) + "\r\n",
        Keys("DOWN", 6) + "key ENTER\n", "B" + std::string(30, ' '), "00000000"},
-      {"a last record without CR LF", lists::Header(3, 31) + "\r\n" + lists::Entry("A", 31) + "\r\n" +
-                                          lists::Entry("B", 31, "LASTLAST"),
+      {"a last record without CR LF", test::Header(3, 31) + "\r\n" + test::Entry("A", 31) + "\r\n" +
+                                          test::Entry("B", 31, "LASTLAST"),
        Keys("DOWN", 3) + "key ENTER\n", "B" + std::string(30, ' '), "LASTLAST"},
-      {"W = 40 from a 48-character first line", lists::ListFile({"FIRST", "SECOND"}, 40),
+      {"W = 40 from a 48-character first line", test::ListFile({"FIRST", "SECOND"}, 40),
        "key DOWN\nwait 2\nkey ENTER\n", "SECOND" + std::string(34, ' '), "00000000"},
       {"a format other than 01 and 02 reads as plain",
-       lists::Header(2, 31, "07") + "\r\n" + lists::Entry("A", 31) + "\r\n", "key ENTER\n", "A" + std::string(30, ' '),
+       test::Header(2, 31, "07") + "\r\n" + test::Entry("A", 31) + "\r\n", "key ENTER\n", "A" + std::string(30, ' '),
        "00000000"},
   };
   for (const Case& c : cases) {
@@ -389,9 +389,9 @@ TEST(ToolboxPickList, AWrittenListReadsBack) {
     int width;
     std::vector<std::string> entries;
   } cases[] = {
-      {"the file list's width", 31, {lists::Entry("FIRST", 31), lists::Entry("SECOND", 31, "TAIL0002")}},
-      {"the help list's width", 40, {lists::Entry("A LINE OF HELP", 40, "        ")}},
-      {"the narrowest list", 2, {lists::Entry("A", 2), lists::Entry("B", 2), lists::Entry("C", 2)}},
+      {"the file list's width", 31, {test::Entry("FIRST", 31), test::Entry("SECOND", 31, "TAIL0002")}},
+      {"the help list's width", 40, {test::Entry("A LINE OF HELP", 40, "        ")}},
+      {"the narrowest list", 2, {test::Entry("A", 2), test::Entry("B", 2), test::Entry("C", 2)}},
       {"no entries", 31, {}},
   };
   for (const Case& c : cases) {
@@ -414,7 +414,7 @@ TEST(ToolboxPickList, NarrowListKeepsItsTitleInsideTheSavedArea) {
   for (Variant v : {Variant::kPanelEditor, Variant::kIconEditor}) {
     SCOPED_TRACE(int(v));
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile({"A"}, 2));
+    dir.Write("LIST.IDX", test::ListFile({"A"}, 2));
     Rig r(v, "key ENTER\n", dir.Config());
     auto pattern = [](int x, int y) { return uint8_t((x * 3 + y) % 16); };
     test::Paint(r.m().video, pattern);
@@ -428,7 +428,7 @@ TEST(ToolboxPickList, NarrowListKeepsItsTitleInsideTheSavedArea) {
 
 TEST(ToolboxPickList, NameWithoutPointGetsIdx) {
   test::ScratchDir dir;
-  dir.Write("MYLIST.IDX", lists::ListFile({"ONLY"}, 31));
+  dir.Write("MYLIST.IDX", test::ListFile({"ONLY"}, 31));
   Rig r(Variant::kPanelEditor, "key ENTER\n", dir.Config());
   EXPECT_EQ(Pick(r, Window{}, "MYLIST").list, "ONLY" + std::string(27, ' '));
 }
@@ -437,13 +437,13 @@ TEST(ToolboxPickList, LinkedListShowsItsBlocksInOrder) {
   // Records 2 and 3 name blocks 2 and 1; block 1 is records 101-200 and
   // ends at its first blank record, block 2 likewise from 201.
   const int width = 12;
-  std::vector<std::string> records(300, lists::Entry("", width));
-  records[0] = lists::Header(3, width, "02");
-  records[1] = lists::Entry("", width, "00000002");
-  records[2] = lists::Entry("", width, "00000001");
-  records[100] = lists::Entry("ALPHA", width);
-  records[101] = lists::Entry("BETA", width);
-  records[200] = lists::Entry("GAMMA", width, "GAMMATAI");
+  std::vector<std::string> records(300, test::Entry("", width));
+  records[0] = test::Header(3, width, "02");
+  records[1] = test::Entry("", width, "00000002");
+  records[2] = test::Entry("", width, "00000001");
+  records[100] = test::Entry("ALPHA", width);
+  records[101] = test::Entry("BETA", width);
+  records[200] = test::Entry("GAMMA", width, "GAMMATAI");
   std::string file;
   for (const std::string& rec : records) file += rec + "\r\n";
   struct Case {
@@ -460,7 +460,7 @@ TEST(ToolboxPickList, LinkedListShowsItsBlocksInOrder) {
     dir.Write("LINKED.IDX", file);
     Rig r(Variant::kPanelEditor, c.script, dir.Config());
     const Outcome o = Pick(r, Window{}, "LINKED.IDX");
-    EXPECT_EQ(o.list, lists::Entry(c.list, width).substr(0, width));
+    EXPECT_EQ(o.list, test::Entry(c.list, width).substr(0, width));
   }
   test::ScratchDir dir;
   dir.Write("LINKED.IDX", file);
@@ -488,7 +488,7 @@ TEST(ToolboxPickList, ThumbOnlyWithMoreThanOneEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(c.entries), 31));
+    dir.Write("LIST.IDX", test::ListFile(test::Numbered(c.entries), 31));
     Rig r(Variant::kPanelEditor, "move 630 345\n" + Keys("DOWN", c.downs) + "wait 3\nshot " + dir.Path("t.png") +
                                      "\nkey ESC\n",
           dir.Config());
@@ -528,7 +528,7 @@ TEST(ToolboxPickList, BackgroundTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(5), 31));
+    dir.Write("LIST.IDX", test::ListFile(test::Numbered(5), 31));
     Rig r(c.variant, Keys("DOWN", 2) + "key ENTER\n", dir.Config());
     test::Flood(r.m().video, 5, 1);
     auto pattern = [](int x, int y) { return uint8_t((x / 7 + y / 5) % 16); };
@@ -561,8 +561,8 @@ TEST(ToolboxPickList, StopsAPlayingTuneExceptInTheLaterForm) {
     test::RigSetup setup = Rig::Setup(c.variant, "key ESC\n");
     setup.scratch = true;
     Rig r(setup);
-    r.Write("LIST.IDX", lists::ListFile({"ONE"}, 31));
-    modtest::StartTune(r);
+    r.Write("LIST.IDX", test::ListFile({"ONE"}, 31));
+    test::StartTune(r);
     EXPECT_EQ(Pick(r, Window{}).list, "ABORT");
     EXPECT_EQ(MODPLAYQ(r.t()), c.stopped ? 0 : -1);
   }
@@ -597,7 +597,7 @@ TEST(ToolboxPickList, LaterFormPagesAndThumb) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("newtemp.$$$", lists::ListFile(lists::Numbered(30), 31));
+    dir.Write("newtemp.$$$", test::ListFile(test::Numbered(30), 31));
     Rig r(c.variant, c.script, dir.Config());
     const Outcome o = Pick(r, w, "newtemp.$$$", "PCOPY", "Available Icons");
     EXPECT_EQ(o.bottom, B);
@@ -619,8 +619,8 @@ TEST(ToolboxPickList, BailAboveRow32OverTheLibraryList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     test::ScratchDir dir;
-    dir.Write("QVXLIBMS.IDX", lists::ListFile({"A"}, 31));
-    dir.Write("OTHER.IDX", lists::ListFile({"A"}, 31));
+    dir.Write("QVXLIBMS.IDX", test::ListFile({"A"}, 31));
+    dir.Write("OTHER.IDX", test::ListFile({"A"}, 31));
     Rig r(c.variant, "move 300 20\nwait 3\nkey ESC\n", dir.Config());
     EXPECT_EQ(Pick(r, Window{}, c.name).list, c.list);
   }
@@ -629,7 +629,7 @@ TEST(ToolboxPickList, BailAboveRow32OverTheLibraryList) {
 // A look at the window: the help facility's colours and a dialog picker.
 TEST(ToolboxPickList, Screenshot) {
   test::ScratchDir dir;
-  dir.Write("LIST.IDX", lists::ListFile(lists::Numbered(30), 31));
+  dir.Write("LIST.IDX", test::ListFile(test::Numbered(30), 31));
   const std::string shot = ::testing::TempDir() + "picklist.png";
   Rig r(Variant::kPanelEditor, Keys("DOWN", 24) + "move 200 130\nwait 3\nshot " + shot + "\nkey ESC\n", dir.Config());
   SMLPANEL(r.t(), 0, 0, 349, 639, 7, 0, 15);

@@ -1,4 +1,4 @@
-#include "panel_runtime/definitions.h"
+#include "panel_runtime/show_definitions.h"
 
 #include "panel_runtime/definition_records.h"
 #include "platform/basic/strings.h"
