@@ -17,11 +17,6 @@ namespace qvx::test {
 
 namespace fs = std::filesystem;
 
-using test::At;
-using test::Click;
-using test::Drag;
-using test::Press;
-
 // The main menu's titles on the bar (row 152), apart from the panel
 // editor's bar, and the row of item i.
 namespace tour_bar {

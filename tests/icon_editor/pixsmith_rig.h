@@ -16,11 +16,6 @@ namespace qvx::test {
 
 namespace fs = std::filesystem;
 
-using test::At;
-using test::Click;
-using test::Drag;
-using test::Press;
-
 // Where the window's parts answer to the pointer: Cell is the middle of
 // canvas cell (i, j).
 inline std::string Cell(int i, int j) { return At(143 + 6 * i, 88 + 5 * j); }

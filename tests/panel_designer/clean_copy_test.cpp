@@ -17,24 +17,7 @@
 namespace qvx {
 namespace {
 
-using test::Draw;
-using test::kAccept;
-using test::kEdit;
-using test::kFile;
-using test::kGraphics;
-using test::kImport;
-using test::kInteraction;
-using test::kTypeAfter;
-using test::Pick;
-using test::Area;
-using test::At;
-using test::Capture;
-using test::Click;
-using test::FirstDifference;
-using test::Key;
-using test::kSlowPress;
-using test::Press;
-using test::Type;
+using namespace test;
 
 const std::string kPark = "move 320 330\nwait 5\n";
 

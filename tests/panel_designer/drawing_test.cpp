@@ -12,13 +12,7 @@
 namespace qvx {
 namespace {
 
-using test::Draw;
-using test::kEdit;
-using test::kGraphics;
-using test::Pick;
-using test::At;
-using test::Drag;
-using test::Press;
+using namespace test;
 
 // A line or a circle drawn by a drag, and a press of the paint command.
 constexpr test::DragPace kLineDrag{.settle = 2, .hold = 2, .travel = 2, .after = 5};

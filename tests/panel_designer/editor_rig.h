@@ -14,10 +14,6 @@ namespace qvx::test {
 
 namespace fs = std::filesystem;
 
-using test::At;
-using test::Key;
-using test::Move;
-
 // The script that picks item `item` (1-based) of the menu whose title lies
 // around column `title_x` on the editor's bar, holding the button past the
 // menu's settle time and releasing over the item.

@@ -21,16 +21,7 @@
 namespace qvx {
 namespace {
 
-using test::Band;
-using test::kAccept;
-using test::kEdit;
-using test::kFile;
-using test::kImport;
-using test::kTypeAfter;
-using test::Pick;
-using test::At;
-using test::Click;
-using test::Type;
+using namespace test;
 
 // The Import menu's items, and what its requesters hold.
 constexpr int kPcx = 1, kGif = 2, kIco = 3, kMod = 5;

@@ -14,10 +14,7 @@
 namespace qvx {
 namespace {
 
-using test::kInteraction;
-using test::Pick;
-using test::Key;
-using test::Type;
+using namespace test;
 
 // The marks, spelt short for the expected descriptions.
 #define T_ "\xBA"

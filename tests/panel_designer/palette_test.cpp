@@ -12,10 +12,7 @@
 namespace qvx {
 namespace {
 
-using test::kGraphics;
-using test::Pick;
-using test::At;
-using test::Click;
+using namespace test;
 
 const std::string kOpen = Pick(kGraphics, 1) + "wait 20\n";
 

@@ -15,18 +15,7 @@
 namespace qvx {
 namespace {
 
-using test::Draw;
-using test::EditorRun;
-using test::kAccept;
-using test::kEdit;
-using test::kFile;
-using test::kGraphics;
-using test::kHandPress;
-using test::kTypeAfter;
-using test::Pick;
-using test::At;
-using test::Press;
-using test::Type;
+using namespace test;
 
 constexpr int kNew = 1, kOpen = 3, kSave = 4, kReliefBox = 12;
 

@@ -17,16 +17,7 @@
 namespace qvx {
 namespace {
 
-using test::Draw;
-using test::kAccept;
-using test::kEdit;
-using test::kFile;
-using test::kGraphics;
-using test::kInteraction;
-using test::kTypeAfter;
-using test::Pick;
-using test::At;
-using test::Type;
+using namespace test;
 
 // A click once the dialog has settled.
 std::string SettledClick(int x, int y, test::Wait then) { return test::Pause(20) + test::Click(At(x, y), then); }

@@ -16,14 +16,7 @@ namespace qvx {
 namespace {
 
 namespace fs = std::filesystem;
-using test::kAccept;
-using test::kEdit;
-using test::kFile;
-using test::kTypeAfter;
-using test::Pick;
-using test::At;
-using test::Move;
-using test::Type;
+using namespace test;
 
 // Refresh Screen (so the panel shows), then Stretch/Move.
 std::string Begin() { return Pick(kEdit, 5) + Pick(kEdit, 3); }

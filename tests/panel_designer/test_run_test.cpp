@@ -20,18 +20,7 @@
 namespace qvx {
 namespace {
 
-using test::kFile;
-using test::kTypeAfter;
-using test::Pick;
-using test::At;
-using test::Key;
-using test::kSlowPress;
-using test::PanelButton;
-using test::PanelFrame;
-using test::PanelFunction;
-using test::PanelSwitch;
-using test::Press;
-using test::Type;
+using namespace test;
 
 constexpr int kOpen = 3, kExecute = 5;
 

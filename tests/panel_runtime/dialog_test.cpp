@@ -15,10 +15,7 @@
 namespace qvx {
 namespace {
 
-using test::ButtonDef;
-using test::DialogRig;
-using test::FieldDef;
-using test::SwitchDef;
+using namespace test;
 namespace fs = std::filesystem;
 
 const std::string kTrim = "000100000000";

@@ -16,15 +16,7 @@
 namespace qvx {
 namespace {
 
-using test::At;
-using test::ButtonDef;
-using test::Click;
-using test::DialogRig;
-using test::FieldDef;
-using test::Press;
-using test::RowButton;
-using test::RuntimeRig;
-using test::SwitchDef;
+using namespace test;
 namespace fs = std::filesystem;
 
 RequesterField Field(int16_t length, int16_t x, int16_t y) { return {0, length, x, y, 1, "000100000000"}; }

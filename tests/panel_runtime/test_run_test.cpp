@@ -21,15 +21,7 @@
 namespace qvx {
 namespace {
 
-using test::At;
-using test::kSlowPress;
-using test::PanelButton;
-using test::PanelField;
-using test::PanelFrame;
-using test::PanelFunction;
-using test::PanelSwitch;
-using test::Press;
-using test::SetRecords;
+using namespace test;
 
 TEST(TestRunSteps, NextFieldByExitCode) {
   using namespace field_exit;

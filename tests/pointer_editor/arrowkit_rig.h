@@ -15,11 +15,6 @@ namespace qvx::test {
 
 namespace fs = std::filesystem;
 
-using test::At;
-using test::Click;
-using test::Drag;
-using test::Type;
-
 // Where the window's parts answer to the pointer.
 inline std::string Cell(int c, int r) { return At(123 + 6 * c, 93 + 6 * r); }
 inline const std::string kWhite = "320 98", kBlack = "364 98", kInverted = "320 119", kTransparent = "364 119",

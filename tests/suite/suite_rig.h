@@ -110,7 +110,5 @@ inline std::string GoodPointerFile() {
 }
 
 // Script pieces: a press held as long as a hand holds it.
-using test::At;
-using test::Press;
 
 }  // namespace qvx::test

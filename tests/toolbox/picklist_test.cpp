@@ -17,12 +17,7 @@
 namespace qvx {
 namespace {
 
-using test::At;
-using test::Click;
-using test::Drag;
-using test::Ms;
-using test::Press;
-using test::Rig;
+using namespace test;
 
 // `n` presses of a key, each given a poll of its own so the buffer never fills.
 std::string Keys(const std::string& name, int n) {
