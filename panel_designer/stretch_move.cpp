@@ -551,7 +551,8 @@ void CircleAction(Session& s, std::string& line, Element e) {
 }
 
 // The sparkler's line and its entry in the sparkler list both go, so its
-// image leaves the screen at once.
+// image leaves the screen at once. The click that deleted it is its own: it
+// deletes or picks nothing that lay under the sparkler.
 void SparklerAction(Session& s, std::string& line) {
   const std::string entry = MID(line, 15, 8);
   line = kNoop;
@@ -562,6 +563,7 @@ void SparklerAction(Session& s, std::string& line) {
     }
   }
   Redraw(s);
+  WAITUP(s.t);
 }
 
 bool InsideSparkler(int x, int y, const std::string& line) {

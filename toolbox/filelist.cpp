@@ -17,12 +17,6 @@ constexpr int kHelpWidth = 40;
 // The count field holds 8 digits, so a list holds at most this many entries.
 constexpr int32_t kMaxEntries = 99999998;
 
-std::string Digits(int32_t n, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, int(std::max(n, 0)));
-  return buf;
-}
-
 uint32_t Address(FarPtr p, uint16_t at) { return Linear(p.segment, uint16_t(p.offset + at)); }
 
 }  // namespace

@@ -115,6 +115,9 @@ class Tracker {
   // The seconds-since-midnight timer in hundredths, to the nearest.
   long Hundredths() const { return std::lround(t_.m.clock.SecondsSinceMidnight() * 100); }
 
+  // The row of the open menu the pointer is on (items from 1).
+  int ItemUnderPointer() const { return (y_ - top_ - 25) / 10; }
+
   bool InCloseBox() const { return y_ > top_ - 1 && y_ < top_ + 15 && x_ > left_ - 1 && x_ < left_ + 20; }
 
   void Outline(int top, int left, int bottom, int right, int colour) {
@@ -198,7 +201,7 @@ class Tracker {
       if (buttons_ == choosing_ && in_box) {
         // The item under the pointer now: the one highlighted last may be
         // one the pointer left, with the button, long before.
-        const int under = (y_ - top_ - 25) / 10;
+        const int under = ItemUnderPointer();
         Hide();
         RESTRECT(t_, handle_);
         result = under >= 1 && under <= n_ ? menu.items[size_t(under)].keyword : std::string();
@@ -212,7 +215,7 @@ class Tracker {
         return false;
       }
       if (in_bar_row || !in_box) continue;
-      const int item = (y_ - top_ - 25) / 10;
+      const int item = ItemUnderPointer();
       if (item < 1 || item > n_ || item == highlighted) continue;
       Hide();
       const Item& old_item = menu.items[size_t(highlighted)];

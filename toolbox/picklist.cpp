@@ -22,9 +22,7 @@ namespace qvx {
 // ---------------------------------------------------------------- the list file
 
 std::string ListHeader(int32_t entries, int width) {
-  char count[16];
-  std::snprintf(count, sizeof count, "%08d", int(std::max(entries + 1, 0)));
-  std::string header = std::string(count) + "01";
+  std::string header = Digits(entries + 1, 8) + "01";
   header.resize(size_t(std::max(width + 8, 10)), ' ');
   return header;
 }

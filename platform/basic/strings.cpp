@@ -1,5 +1,6 @@
 #include "platform/basic/strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,6 +43,12 @@ std::string UCASE(std::string_view s) {
 }
 
 std::string STR(int32_t n) { return (n < 0 ? "" : " ") + std::to_string(n); }
+
+std::string Digits(int32_t n, int width) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*d", std::clamp(width, 0, 12), int(std::max(n, 0)));
+  return buffer;
+}
 
 std::string STR(double value) {
   if (std::isnan(value) || std::isinf(value)) value = 0;  // the run-time has no such values

@@ -37,4 +37,8 @@ inline char UCASE(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') 
 std::string STR(int32_t n);
 std::string STR(double value);
 
+// Not the run-time's: n (0 when negative) as at least `width` digits with
+// leading zeros, as the list files and dates are written.
+std::string Digits(int32_t n, int width);
+
 }  // namespace qvx

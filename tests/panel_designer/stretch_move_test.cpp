@@ -347,6 +347,18 @@ TEST_F(StretchMove, CirclesAndSparklers) {
   RunOn(Begin() + Hold(560, 100) + kLeave);
   EXPECT_EQ(Line(5), "NOOP");
   EXPECT_EQ(rt().sparklers[2], "");
+
+  // Of two sparklers on one another, the click deletes the one on top only.
+  RunOn(Begin() + Hold(561, 100) + kLeave, [](Glyforge& e) {
+    LoadPanel(e);
+    e.rt.elements[size_t(e.rt.element_count++)] = "SET SPARKLER( 563, 100)";
+    e.rt.sparklers[3] = "563, 100";
+    e.rt.sparkler_count = 3;
+  });
+  EXPECT_EQ(Line(5), kSparkler);
+  EXPECT_EQ(Line(7), "NOOP");
+  EXPECT_EQ(rt().sparklers[2], "560, 100");
+  EXPECT_EQ(rt().sparklers[3], "");
 }
 
 TEST_F(StretchMove, Icons) {
